@@ -1,0 +1,28 @@
+// Vec2: two Real components.
+#ifndef VECMATH_VEC2_H
+#define VECMATH_VEC2_H
+
+#include "vecmath/Basics.h"
+
+class Vec2
+{
+public:
+    Vec2() {}
+    Vec2(Real x, Real y) { elt[0] = x; elt[1] = y; }
+
+    Real&       operator[](Int i)       { return elt[i]; }
+    const Real& operator[](Int i) const { return elt[i]; }
+
+    Vec2 operator*(Real s) const { return Vec2(elt[0] * s, elt[1] * s); }
+
+    Bool operator==(const Vec2& a) const { return elt[0] == a.elt[0] && elt[1] == a.elt[1]; }
+    Bool operator!=(const Vec2& a) const { return !(*this == a); }
+
+protected:
+    Real elt[2];
+};
+
+inline Real dot(const Vec2& a, const Vec2& b) { return a[0] * b[0] + a[1] * b[1]; }
+inline Real len(const Vec2& v) { return std::sqrt(dot(v, v)); }
+
+#endif

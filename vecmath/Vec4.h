@@ -1,0 +1,67 @@
+// Vec4: four Real components; a point carries its homogeneous weight in element 3.
+#ifndef VECMATH_VEC4_H
+#define VECMATH_VEC4_H
+
+#include "vecmath/Basics.h"
+#include "vecmath/Vec3.h"
+
+class Vec4
+{
+public:
+    Vec4() {}
+    Vec4(Real x, Real y, Real z, Real w) { elt[0] = x; elt[1] = y; elt[2] = z; elt[3] = w; }
+    Vec4(const Vec4& v)
+    {
+        elt[0] = v.elt[0]; elt[1] = v.elt[1]; elt[2] = v.elt[2]; elt[3] = v.elt[3];
+    }
+
+    Vec4& operator=(const Vec4& v)
+    {
+        elt[0] = v.elt[0]; elt[1] = v.elt[1]; elt[2] = v.elt[2]; elt[3] = v.elt[3];
+        return *this;
+    }
+
+    Real&       operator[](Int i)       { return elt[i]; }
+    const Real& operator[](Int i) const { return elt[i]; }
+
+    // Element i becomes k, the other three 0. Reports an index outside 0..3.
+    Vec4& MakeUnit(Int i, Real k);
+
+    Vec4& operator+=(const Vec4& a)
+    {
+        elt[0] += a.elt[0]; elt[1] += a.elt[1]; elt[2] += a.elt[2]; elt[3] += a.elt[3];
+        return *this;
+    }
+    Vec4& operator-=(const Vec4& a)
+    {
+        elt[0] -= a.elt[0]; elt[1] -= a.elt[1]; elt[2] -= a.elt[2]; elt[3] -= a.elt[3];
+        return *this;
+    }
+    Vec4& operator*=(Real s) { elt[0] *= s; elt[1] *= s; elt[2] *= s; elt[3] *= s; return *this; }
+    Vec4& operator/=(Real s) { elt[0] /= s; elt[1] /= s; elt[2] /= s; elt[3] /= s; return *this; }
+
+    Vec4 operator+(const Vec4& a) const
+    {
+        return Vec4(elt[0] + a.elt[0], elt[1] + a.elt[1], elt[2] + a.elt[2], elt[3] + a.elt[3]);
+    }
+    Vec4 operator-(const Vec4& a) const
+    {
+        return Vec4(elt[0] - a.elt[0], elt[1] - a.elt[1], elt[2] - a.elt[2], elt[3] - a.elt[3]);
+    }
+    Vec4 operator-() const { return Vec4(-elt[0], -elt[1], -elt[2], -elt[3]); }
+    Vec4 operator*(Real s) const { return Vec4(elt[0] * s, elt[1] * s, elt[2] * s, elt[3] * s); }
+    Vec4 operator/(Real s) const { return Vec4(elt[0] / s, elt[1] / s, elt[2] / s, elt[3] / s); }
+
+    Bool operator==(const Vec4& a) const;
+    Bool operator!=(const Vec4& a) const;
+
+protected:
+    Real elt[4];
+};
+
+// The vector orthogonal to a, b and c: dot(d, cross(a, b, c)) is the determinant of the rows d, a, b, c.
+Vec4 cross(const Vec4& a, const Vec4& b, const Vec4& c);
+// The projection of a homogeneous point: the first three elements divided by the fourth.
+Vec3 proj(const Vec4& v);
+
+#endif
