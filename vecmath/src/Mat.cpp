@@ -178,8 +178,8 @@ Mat4 Mat4::operator*(const Mat4& m) const
     Mat4 result;
     for (Int i = 0; i < 4; i++)
         for (Int j = 0; j < 4; j++) {
-            Real sum = 0.0;
-            for (Int k = 0; k < 4; k++)
+            Real sum = row[i][0] * m.row[0][j];
+            for (Int k = 1; k < 4; k++)
                 sum += row[i][k] * m.row[k][j];
             result.row[i][j] = sum;
         }
@@ -202,8 +202,8 @@ Vec4 operator*(const Mat4& m, const Vec4& v)
 {
     Vec4 result;
     for (Int i = 0; i < 4; i++) {
-        Real sum = 0.0;
-        for (Int k = 0; k < 4; k++)
+        Real sum = m[i][0] * v[0];
+        for (Int k = 1; k < 4; k++)
             sum += m[i][k] * v[k];
         result[i] = sum;
     }
@@ -214,8 +214,8 @@ Vec4 operator*(const Vec4& v, const Mat4& m)
 {
     Vec4 result;
     for (Int j = 0; j < 4; j++) {
-        Real sum = 0.0;
-        for (Int k = 0; k < 4; k++)
+        Real sum = v[0] * m[0][j];
+        for (Int k = 1; k < 4; k++)
             sum += v[k] * m[k][j];
         result[j] = sum;
     }
@@ -264,8 +264,8 @@ Real trace(const Mat4& m)
 Real det(const Mat4& m)
 {
     Vec4 c = cross(m[1], m[2], m[3]);
-    Real sum = 0.0;
-    for (Int j = 0; j < 4; j++)
+    Real sum = m[0][0] * c[0];
+    for (Int j = 1; j < 4; j++)
         sum += m[0][j] * c[j];
     return sum;
 }
@@ -273,8 +273,8 @@ Real det(const Mat4& m)
 Mat4 inv(const Mat4& m)
 {
     Mat4 a = adj(m);
-    Real d = 0.0;
-    for (Int j = 0; j < 4; j++)
+    Real d = m[0][0] * a[0][0];
+    for (Int j = 1; j < 4; j++)
         d += m[0][j] * a[0][j];
 
     Mat4 result = trans(a);
