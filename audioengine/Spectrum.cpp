@@ -105,7 +105,7 @@ void Spectrum::compute(int values, FMOD_DSP_FFT_WINDOW window, float* out)
     fftwf_execute(plans_[k]);
     const float scale = scales_[k][window];
     for (int i = 0; i < values; ++i)
-        out[i] = std::hypot(out_[i][0], out_[i][1]) * scale;
+        out[i] = std::sqrt(out_[i][0] * out_[i][0] + out_[i][1] * out_[i][1]) * scale;
 }
 
 } // namespace audioengine
