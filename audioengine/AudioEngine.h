@@ -126,7 +126,8 @@ typedef unsigned int FMOD_INITFLAGS;
 typedef enum
 {
     FMOD_CHANNEL_FREE = -1,   // any free channel
-    FMOD_CHANNEL_REUSE = -2   // the channel the handle passed in names, else a free one
+    FMOD_CHANNEL_REUSE = -2,  // the channel the handle passed in names, else a free one
+    FMOD_CHANNELINDEX_FORCEINT = 65536  // keeps the type 32 bits wide
 } FMOD_CHANNELINDEX;
 
 typedef enum
