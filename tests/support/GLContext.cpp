@@ -3,6 +3,13 @@
 #include <GL/osmesa.h>
 #include <GL/gl.h>
 
+// Mesa keeps a few hundred bytes of a destroyed context's framebuffer until the process ends;
+// the leak checker of the sanitizer build is told that this is Mesa's, not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\n";
+}
+
 GLContext::GLContext(int width, int height) : buffer_(static_cast<size_t>(width) * height * 4)
 {
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);

@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window light pause newplant zoom nomic nox. PROGRAM is the executable, PIXELS
+# CASE is one of: window light pause newplant zoom nomic nox noglx. PROGRAM is the executable, PIXELS
 # the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
 # the origin, which lands at the window's centre: the stem grows above it, the roots below.
 set -euo pipefail
@@ -14,12 +14,15 @@ pixels=$3
 
 work=$(mktemp -d /tmp/varnel-e2e.XXXXXX)
 pid=
+xvfb_pid=
 cleanup() {
   local rc=$?
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  for p in $pid $xvfb_pid; do
+    if kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
   rm -rf "$work"
   exit $rc
 }
@@ -165,6 +168,23 @@ nox)
   ((status == 1)) || fail "exit status $status without an X server, expected 1"
   [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
   grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
+  ;;
+noglx)
+  # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
+  # the window's GL mode cannot be set.
+  exec 3>"$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.1; done
+  [[ -s "$work/displayfd" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  status=0
+  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+  echo "status $status, error: $(head -c 200 "$work/err.txt")"
+  ((status == 1)) || fail "exit status $status without OpenGL, expected 1"
+  [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
+  grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "the line does not name SDL_SetVideoMode and its error"
   ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2
