@@ -64,7 +64,7 @@ void micInput(float* growthRate, float* bendRate)
         numSeconds += 1000;
 
     // Close at most one window per frame; late frames catch up one window at a time.
-    if (now >= updateTimer + kWindowMs) {
+    if (static_cast<double>(now) >= static_cast<double>(updateTimer) + kWindowMs) {
         volumeAverage /= numValues;
         frequencyAverage /= numValues;
         maxVolThen = maxVolNow;
