@@ -657,9 +657,11 @@ Mat::Mat(Int r, Int c, Block k) : data(allocate(r, c)), rows(UInt(r)), cols(UInt
 
 Mat::Mat(Int r, Int c, Double first, ...) : data(allocate(r, c)), rows(UInt(r)), cols(UInt(c))
 {
+    size_t n = Size();
+    if (n == 0)
+        return;  // no place for even the first value
     va_list args;
     va_start(args, first);
-    size_t n = Size();
     data[0] = first;
     for (size_t i = 1; i < n; i++)
         data[i] = va_arg(args, double);

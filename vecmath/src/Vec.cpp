@@ -50,6 +50,8 @@ Vec::Vec(Int n, Axis a) : data(allocate(n)), elts(UInt(n))
 
 Vec::Vec(Int n, double first, ...) : data(allocate(n)), elts(UInt(n))
 {
+    if (n == 0)
+        return;  // no place for even the first value
     va_list args;
     va_start(args, first);
     data[0] = first;
