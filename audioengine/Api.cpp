@@ -1,0 +1,384 @@
+// The plain-function interface: checks every argument, then hands the work to the engine.
+#include "audioengine/Engine.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+using namespace audioengine;
+
+static_assert(sizeof(FMOD_CREATESOUNDEXINFO) == 92, "the capture info is 92 bytes");
+static_assert(sizeof(FMOD_RESULT) == 4, "results are 32 bits wide");
+
+namespace {
+
+// Runs one call; running out of memory anywhere inside reports FMOD_ERR_MEMORY.
+template <typename Body>
+FMOD_RESULT guarded(Body body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return FMOD_ERR_MEMORY;
+    } catch (const std::length_error&) {
+        return FMOD_ERR_MEMORY;
+    }
+}
+
+bool finite(const FMOD_VECTOR& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A velocity with a non-finite component (two frames in the same millisecond) counts as at rest.
+FMOD_VECTOR saneVelocity(const FMOD_VECTOR& v)
+{
+    return finite(v) ? v : FMOD_VECTOR{0, 0, 0};
+}
+
+bool usableDirection(const FMOD_VECTOR& v)
+{
+    return finite(v) && (v.x != 0 || v.y != 0 || v.z != 0);
+}
+
+} // namespace
+
+FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system)
+{
+    if (!system)
+        return FMOD_ERR_INVALID_PARAM;
+    return guarded([&] {
+        auto s = std::make_unique<System>();
+        s->handle = registerSystem(s.get());
+        *system = s.release()->handle;
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    closeSystem(*s);
+    for (auto& sound : s->sounds)
+        unregister(sound->handle);
+    unregister(s->handle);
+    delete s;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_SetSoftwareChannels(FMOD_SYSTEM* system, int numsoftwarechannels)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (s->initialised)
+        return FMOD_ERR_INITIALIZED;
+    if (numsoftwarechannels < 0 || numsoftwarechannels > 256)
+        return FMOD_ERR_INVALID_PARAM;
+    s->softwareChannels = numsoftwarechannels;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAGS flags,
+                             void* extradriverdata)
+{
+    (void)flags;
+    (void)extradriverdata;
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (s->initialised)
+        return FMOD_ERR_INITIALIZED;
+    if (maxchannels < 1 || maxchannels > maxChannelLimit)
+        return FMOD_ERR_INVALID_PARAM;
+    return guarded([&] {
+        s->testDevices = testDevicesInUse();
+        s->testMicrophone = s->testDevices ? currentTestMicrophone() : MicrophoneFn();
+        s->manualClock = s->testDevices;
+        return initSystem(*s, maxchannels);
+    });
+}
+
+FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM* system)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    closeSystem(*s);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Update(FMOD_SYSTEM* system)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!s->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    updateSystem(*s);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Set3DSettings(FMOD_SYSTEM* system, float dopplerscale,
+                                      float distancefactor, float rolloffscale)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!std::isfinite(dopplerscale) || !std::isfinite(distancefactor) ||
+        !std::isfinite(rolloffscale) || dopplerscale < 0 || distancefactor <= 0 || rolloffscale < 0)
+        return FMOD_ERR_INVALID_PARAM;
+    s->dopplerScale = dopplerscale;
+    s->distanceFactor = distancefactor;
+    s->rolloffScale = rolloffscale;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Set3DListenerAttributes(FMOD_SYSTEM* system, int listener,
+                                                const FMOD_VECTOR* pos, const FMOD_VECTOR* vel,
+                                                const FMOD_VECTOR* forward, const FMOD_VECTOR* up)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (listener != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    // Null leaves a value as it was; nothing changes when any given vector is unusable.
+    if ((pos && !finite(*pos)) || (forward && !usableDirection(*forward)) ||
+        (up && !usableDirection(*up)))
+        return FMOD_ERR_INVALID_VECTOR;
+    if (pos)
+        s->listenerPosition = *pos;
+    if (vel)
+        s->listenerVelocity = saneVelocity(*vel);
+    if (forward)
+        s->listenerForward = *forward;
+    if (up)
+        s->listenerUp = *up;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name_or_data, FMOD_MODE mode,
+                                    FMOD_CREATESOUNDEXINFO* exinfo, FMOD_SOUND** sound)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!sound)
+        return FMOD_ERR_INVALID_PARAM;
+    if (!s->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    if ((mode & FMOD_2D) && (mode & FMOD_3D))
+        return FMOD_ERR_INVALID_PARAM;
+    return guarded([&] {
+        auto created = std::make_unique<Sound>();
+        const bool is3D = (mode & FMOD_3D) != 0;
+        FMOD_RESULT result;
+        if (mode & FMOD_OPENUSER)
+            result = makeUserSound(exinfo, is3D, *created);
+        else if (!name_or_data)
+            result = FMOD_ERR_INVALID_PARAM;
+        else
+            result = loadSoundFile(name_or_data, is3D, *created);
+        if (result != FMOD_OK)
+            return result;
+        created->loop = (mode & FMOD_LOOP_NORMAL) != 0;
+        created->system = s;
+        s->sounds.reserve(s->sounds.size() + 1);
+        created->handle = registerSound(created.get());
+        *sound = created->handle;
+        s->sounds.push_back(std::move(created));
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channelid,
+                                  FMOD_SOUND* sound, FMOD_BOOL paused, FMOD_CHANNEL** channel)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!s->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    Sound* snd = findSound(sound);
+    if (!snd)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (snd->system != s || (channelid != FMOD_CHANNEL_FREE && channelid != FMOD_CHANNEL_REUSE))
+        return FMOD_ERR_INVALID_PARAM;
+    return guarded([&] {
+        Channel* c = nullptr;
+        if (channelid == FMOD_CHANNEL_REUSE && channel) {
+            Channel* reused = findChannel(*channel);
+            if (reused && reused->system == s)
+                c = reused;
+        }
+        if (!c) {
+            for (size_t i = 0; i < s->slots.size() && !c; ++i) {
+                std::unique_ptr<Channel>& slot = s->slots[i];
+                if (!slot) {
+                    slot = std::make_unique<Channel>();
+                    slot->slot = static_cast<int>(i);
+                }
+                if (!slot->active())
+                    c = slot.get();
+            }
+            if (!c)
+                return FMOD_ERR_CHANNEL_ALLOC;
+        }
+        startChannel(*s, *c, *snd, paused != 0);
+        if (!c->active())
+            c->handle = registerChannel(c);
+        if (channel)
+            *channel = c->handle;
+        return FMOD_OK;
+    });
+}
+
+FMOD_RESULT FMOD_System_RecordStart(FMOD_SYSTEM* system, FMOD_SOUND* sound, FMOD_BOOL loop)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!s->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    Sound* snd = findSound(sound);
+    if (!snd)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (snd->system != s)
+        return FMOD_ERR_INVALID_PARAM;
+    return guarded([&] { return startRecording(*s, *snd, loop != 0); });
+}
+
+FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound)
+{
+    Sound* snd = findSound(sound);
+    if (!snd)
+        return FMOD_ERR_INVALID_HANDLE;
+    System& s = *snd->system;
+    if (s.recorder.sound == snd)
+        stopRecording(s);
+    for (auto& slot : s.slots)
+        if (slot && slot->active() && slot->sound == snd)
+            stopChannel(*slot);
+    unregister(snd->handle);
+    for (auto it = s.sounds.begin(); it != s.sounds.end(); ++it) {
+        if (it->get() == snd) {
+            s.sounds.erase(it);
+            break;
+        }
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode)
+{
+    Sound* snd = findSound(sound);
+    if (!snd)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (((mode & FMOD_2D) && (mode & FMOD_3D)) || ((mode & FMOD_LOOP_OFF) && (mode & FMOD_LOOP_NORMAL)))
+        return FMOD_ERR_INVALID_PARAM;
+    // Only the loop and 2D/3D choices the mode names change; channels playing the sound go on.
+    if (mode & FMOD_LOOP_NORMAL)
+        snd->loop = true;
+    if (mode & FMOD_LOOP_OFF)
+        snd->loop = false;
+    if ((mode & FMOD_3D) && !snd->is3D) {
+        bool playing = snd->system->recorder.sound == snd;
+        for (auto& slot : snd->system->slots)
+            playing = playing || (slot && slot->active() && slot->sound == snd);
+        if (playing && snd->channels > 1)
+            return FMOD_ERR_BADCOMMAND;  // its channels' history is laid out per source channel
+        return guarded([&] {
+            mixDownToMono(*snd);
+            snd->is3D = true;
+            return FMOD_OK;
+        });
+    }
+    if (mode & FMOD_2D)
+        snd->is3D = false;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Sound_Set3DMinMaxDistance(FMOD_SOUND* sound, float min, float max)
+{
+    Sound* snd = findSound(sound);
+    if (!snd)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!std::isfinite(min) || !std::isfinite(max) || min <= 0 || max < min)
+        return FMOD_ERR_INVALID_PARAM;
+    snd->minDistance = min;
+    snd->maxDistance = max;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, FMOD_BOOL paused)
+{
+    Channel* c = findChannel(channel);
+    if (!c)
+        return FMOD_ERR_INVALID_HANDLE;
+    const bool resume = c->paused && !paused;
+    c->paused = paused != 0;
+    // A recording plays a fixed delay behind the record position, also after a pause.
+    if (resume && c->sound == c->system->recorder.sound)
+        resyncRecordedChannel(*c->system, *c);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_SetVolume(FMOD_CHANNEL* channel, float volume)
+{
+    Channel* c = findChannel(channel);
+    if (!c)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (std::isnan(volume))
+        return FMOD_ERR_INVALID_PARAM;
+    c->volume = volume < 0 ? 0.0f : (volume > 1 ? 1.0f : volume);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_Set3DAttributes(FMOD_CHANNEL* channel, const FMOD_VECTOR* pos,
+                                         const FMOD_VECTOR* vel)
+{
+    Channel* c = findChannel(channel);
+    if (!c)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!c->sound->is3D)
+        return FMOD_ERR_NEEDS3D;
+    if (pos && !finite(*pos))
+        return FMOD_ERR_INVALID_VECTOR;
+    if (pos)
+        c->position = *pos;
+    if (vel)
+        c->velocity = saneVelocity(*vel);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wavearray, int numvalues,
+                                     int channeloffset)
+{
+    Channel* c = findChannel(channel);
+    if (!c)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!wavearray || numvalues < 1 || numvalues > historyFrames || channeloffset < 0 ||
+        channeloffset >= c->sound->channels)
+        return FMOD_ERR_INVALID_PARAM;
+    readHistory(*c, channeloffset, wavearray, numvalues);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrumarray, int numvalues,
+                                     int channeloffset, FMOD_DSP_FFT_WINDOW windowtype)
+{
+    Channel* c = findChannel(channel);
+    if (!c)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!spectrumarray || !Spectrum::validSize(numvalues) || channeloffset < 0 ||
+        channeloffset >= c->sound->channels || windowtype < FMOD_DSP_FFT_WINDOW_RECT ||
+        windowtype >= FMOD_DSP_FFT_WINDOW_MAX)
+        return FMOD_ERR_INVALID_PARAM;
+    Spectrum& spectrum = c->system->spectrum;
+    readHistory(*c, channeloffset, spectrum.input(), 2 * numvalues);
+    spectrum.compute(numvalues, windowtype, spectrumarray);
+    return FMOD_OK;
+}

@@ -1,0 +1,206 @@
+// The audio engine's public interface: plain functions over opaque handles.
+//
+// A system owns an output device, the sounds created through it, the channels that play them and
+// at most one recording. Every function returns an FMOD_RESULT; FMOD_OK (0) means success and
+// every other value names what went wrong. Handles come back through out-parameters; a null,
+// released or stopped handle gives FMOD_ERR_INVALID_HANDLE, never a crash.
+//
+// Coordinates are left-handed: +x right, +y up, +z forward. Velocities are in units per second.
+#ifndef AUDIOENGINE_AUDIOENGINE_H
+#define AUDIOENGINE_AUDIOENGINE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct FMOD_SYSTEM FMOD_SYSTEM;
+typedef struct FMOD_SOUND FMOD_SOUND;
+typedef struct FMOD_CHANNEL FMOD_CHANNEL;
+
+typedef int FMOD_BOOL;
+
+// Result codes, in this order; their descriptions are in common/ErrorCheck.h.
+typedef enum
+{
+    FMOD_OK,                          // 0
+    FMOD_ERR_ALREADYLOCKED,
+    FMOD_ERR_BADCOMMAND,
+    FMOD_ERR_CDDA_DRIVERS,
+    FMOD_ERR_CDDA_INIT,
+    FMOD_ERR_CDDA_INVALID_DEVICE,
+    FMOD_ERR_CDDA_NOAUDIO,
+    FMOD_ERR_CDDA_NODEVICES,
+    FMOD_ERR_CDDA_NODISC,
+    FMOD_ERR_CDDA_READ,
+    FMOD_ERR_CHANNEL_ALLOC,           // 10
+    FMOD_ERR_CHANNEL_STOLEN,
+    FMOD_ERR_COM,
+    FMOD_ERR_DMA,
+    FMOD_ERR_DSP_CONNECTION,
+    FMOD_ERR_DSP_FORMAT,
+    FMOD_ERR_DSP_NOTFOUND,
+    FMOD_ERR_DSP_RUNNING,
+    FMOD_ERR_DSP_TOOMANYCONNECTIONS,
+    FMOD_ERR_FILE_BAD,
+    FMOD_ERR_FILE_COULDNOTSEEK,       // 20
+    FMOD_ERR_FILE_EOF,
+    FMOD_ERR_FILE_NOTFOUND,
+    FMOD_ERR_FILE_UNWANTED,
+    FMOD_ERR_FORMAT,
+    FMOD_ERR_HTTP,
+    FMOD_ERR_HTTP_ACCESS,
+    FMOD_ERR_HTTP_PROXY_AUTH,
+    FMOD_ERR_HTTP_SERVER_ERROR,
+    FMOD_ERR_HTTP_TIMEOUT,
+    FMOD_ERR_INITIALIZATION,          // 30
+    FMOD_ERR_INITIALIZED,
+    FMOD_ERR_INTERNAL,
+    FMOD_ERR_INVALID_ADDRESS,
+    FMOD_ERR_INVALID_FLOAT,
+    FMOD_ERR_INVALID_HANDLE,
+    FMOD_ERR_INVALID_PARAM,
+    FMOD_ERR_INVALID_SPEAKER,
+    FMOD_ERR_INVALID_VECTOR,
+    FMOD_ERR_IRX,
+    FMOD_ERR_MEMORY,                  // 40
+    FMOD_ERR_MEMORY_IOP,
+    FMOD_ERR_MEMORY_SRAM,
+    FMOD_ERR_MEMORY_CANTPOINT,
+    FMOD_ERR_NEEDS2D,
+    FMOD_ERR_NEEDS3D,
+    FMOD_ERR_NEEDSHARDWARE,
+    FMOD_ERR_NEEDSSOFTWARE,
+    FMOD_ERR_NET_CONNECT,
+    FMOD_ERR_NET_SOCKET_ERROR,
+    FMOD_ERR_NET_URL,                 // 50
+    FMOD_ERR_NOTREADY,
+    FMOD_ERR_OUTPUT_ALLOCATED,
+    FMOD_ERR_OUTPUT_CREATEBUFFER,
+    FMOD_ERR_OUTPUT_DRIVERCALL,
+    FMOD_ERR_OUTPUT_FORMAT,
+    FMOD_ERR_OUTPUT_INIT,
+    FMOD_ERR_OUTPUT_NOHARDWARE,
+    FMOD_ERR_OUTPUT_NOSOFTWARE,
+    FMOD_ERR_PAN,
+    FMOD_ERR_PLUGIN,                  // 60
+    FMOD_ERR_PLUGIN_MISSING,
+    FMOD_ERR_PLUGIN_RESOURCE,
+    FMOD_ERR_RECORD,
+    FMOD_ERR_REVERB_INSTANCE,
+    FMOD_ERR_SUBSOUNDS,
+    FMOD_ERR_SUBSOUND_ALLOCATED,
+    FMOD_ERR_TAGNOTFOUND,
+    FMOD_ERR_TOOMANYCHANNELS,
+    FMOD_ERR_UNIMPLEMENTED,
+    FMOD_ERR_UNINITIALIZED,           // 70
+    FMOD_ERR_UNSUPPORTED,
+    FMOD_ERR_UPDATE,
+    FMOD_ERR_VERSION,
+    FMOD_ERR_EVENT_FAILED,
+    FMOD_ERR_EVENT_INTERNAL,
+    FMOD_ERR_EVENT_INFOONLY,
+    FMOD_ERR_EVENT_NAMECONFLICT,
+    FMOD_ERR_EVENT_NOTFOUND,          // 78
+
+    FMOD_RESULT_FORCEINT = 65536      // keeps the type 32 bits wide
+} FMOD_RESULT;
+
+typedef struct
+{
+    float x, y, z;
+} FMOD_VECTOR;
+
+// Sound modes, combined with |.
+typedef unsigned int FMOD_MODE;
+#define FMOD_DEFAULT      0x00000000u  // 2D, not looping
+#define FMOD_LOOP_OFF     0x00000001u  // plays once and stops
+#define FMOD_LOOP_NORMAL  0x00000002u  // plays from the start again after the end
+#define FMOD_2D           0x00000008u  // heard as it is, wherever the listener stands
+#define FMOD_3D           0x00000010u  // placed in space (mixed down to one channel)
+#define FMOD_SOFTWARE     0x00000040u  // mixed by the engine (every sound is)
+#define FMOD_OPENUSER     0x00000400u  // a silent buffer described by FMOD_CREATESOUNDEXINFO
+
+typedef unsigned int FMOD_INITFLAGS;
+#define FMOD_INIT_NORMAL  0x00000000u
+
+typedef enum
+{
+    FMOD_CHANNEL_FREE = -1,   // any free channel
+    FMOD_CHANNEL_REUSE = -2,  // the channel the handle passed in names, else a free one
+    FMOD_CHANNELINDEX_FORCEINT = 65536  // keeps the type 32 bits wide
+} FMOD_CHANNELINDEX;
+
+typedef enum
+{
+    FMOD_SOUND_FORMAT_NONE,
+    FMOD_SOUND_FORMAT_PCM8,
+    FMOD_SOUND_FORMAT_PCM16,
+    FMOD_SOUND_FORMAT_PCM24,
+    FMOD_SOUND_FORMAT_PCM32,
+    FMOD_SOUND_FORMAT_PCMFLOAT,
+    FMOD_SOUND_FORMAT_MAX,
+    FMOD_SOUND_FORMAT_FORCEINT = 65536
+} FMOD_SOUND_FORMAT;
+
+typedef enum
+{
+    FMOD_DSP_FFT_WINDOW_RECT,
+    FMOD_DSP_FFT_WINDOW_TRIANGLE,
+    FMOD_DSP_FFT_WINDOW_HAMMING,
+    FMOD_DSP_FFT_WINDOW_HANNING,
+    FMOD_DSP_FFT_WINDOW_BLACKMAN,
+    FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS,
+    FMOD_DSP_FFT_WINDOW_MAX,
+    FMOD_DSP_FFT_WINDOW_FORCEINT = 65536
+} FMOD_DSP_FFT_WINDOW;
+
+// Describes a user sound (FMOD_OPENUSER). Zero it, set cbsize to its size, then the fields below.
+typedef struct
+{
+    int cbsize;                 // sizeof(FMOD_CREATESOUNDEXINFO), 92
+    unsigned int length;        // size of the buffer in bytes
+    unsigned int fileoffset;    // unused by user sounds; keep 0
+    int numchannels;            // 1 to 8 interleaved channels
+    int defaultfrequency;       // sample rate in Hz
+    FMOD_SOUND_FORMAT format;   // sample format of the buffer
+    int reserved[17];           // keep 0
+} FMOD_CREATESOUNDEXINFO;
+
+FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system);
+FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system);
+FMOD_RESULT FMOD_System_SetSoftwareChannels(FMOD_SYSTEM* system, int numsoftwarechannels);
+FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAGS flags,
+                             void* extradriverdata);
+FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM* system);
+FMOD_RESULT FMOD_System_Update(FMOD_SYSTEM* system);
+FMOD_RESULT FMOD_System_Set3DSettings(FMOD_SYSTEM* system, float dopplerscale,
+                                      float distancefactor, float rolloffscale);
+FMOD_RESULT FMOD_System_Set3DListenerAttributes(FMOD_SYSTEM* system, int listener,
+                                                const FMOD_VECTOR* pos, const FMOD_VECTOR* vel,
+                                                const FMOD_VECTOR* forward,
+                                                const FMOD_VECTOR* up);
+FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name_or_data,
+                                    FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
+                                    FMOD_SOUND** sound);
+FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channelid,
+                                  FMOD_SOUND* sound, FMOD_BOOL paused, FMOD_CHANNEL** channel);
+FMOD_RESULT FMOD_System_RecordStart(FMOD_SYSTEM* system, FMOD_SOUND* sound, FMOD_BOOL loop);
+
+FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound);
+FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode);
+FMOD_RESULT FMOD_Sound_Set3DMinMaxDistance(FMOD_SOUND* sound, float min, float max);
+
+FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, FMOD_BOOL paused);
+FMOD_RESULT FMOD_Channel_SetVolume(FMOD_CHANNEL* channel, float volume);
+FMOD_RESULT FMOD_Channel_Set3DAttributes(FMOD_CHANNEL* channel, const FMOD_VECTOR* pos,
+                                         const FMOD_VECTOR* vel);
+FMOD_RESULT FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wavearray, int numvalues,
+                                     int channeloffset);
+FMOD_RESULT FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrumarray, int numvalues,
+                                     int channeloffset, FMOD_DSP_FFT_WINDOW windowtype);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

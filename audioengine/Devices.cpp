@@ -1,0 +1,107 @@
+#include "audioengine/Devices.h"
+
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace audioengine {
+
+OutputDevice::OutputDevice(ALCdevice* device, ALCcontext* context, bool loopback)
+    : device_(device), context_(context), loopback_(loopback)
+{
+}
+
+OutputDevice::~OutputDevice()
+{
+    if (alcGetCurrentContext() == context_)
+        alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+void OutputDevice::makeCurrent() const
+{
+    if (alcGetCurrentContext() != context_)
+        alcMakeContextCurrent(context_);
+}
+
+void OutputDevice::render(float* out, int frames)
+{
+    if (loopback_) {
+        alcRenderSamplesSOFT(device_, out, frames);
+    } else {
+        std::fill(out, out + 2 * static_cast<long>(frames), 0.0f);
+    }
+}
+
+std::unique_ptr<OutputDevice> openDefaultOutput(int sources)
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device)
+        return nullptr;
+    const ALCint attributes[] = {ALC_MONO_SOURCES, sources, ALC_STEREO_SOURCES, sources, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OutputDevice>(device, context, false);
+}
+
+namespace {
+
+class OpenALCapture : public CaptureDevice
+{
+public:
+    OpenALCapture(ALCdevice* device, long bufferFrames)
+        : device_(device), bufferFrames_(bufferFrames)
+    {
+    }
+    ~OpenALCapture() override
+    {
+        alcCaptureStop(device_);
+        alcCaptureCloseDevice(device_);
+    }
+    void advance(double) override {}
+    long read(short* out, long maxFrames) override
+    {
+        ALCint available = 0;
+        alcGetIntegerv(device_, ALC_CAPTURE_SAMPLES, 1, &available);
+        // The device may report more than the buffer it was opened with: never read past
+        // either buffer.
+        long frames = std::min<long>({static_cast<long>(std::max(available, 0)), maxFrames,
+                                      bufferFrames_});
+        if (frames > 0)
+            alcCaptureSamples(device_, out, static_cast<ALCsizei>(frames));
+        return frames;
+    }
+
+private:
+    ALCdevice* device_;
+    long bufferFrames_;
+};
+
+} // namespace
+
+std::unique_ptr<CaptureDevice> openDefaultCapture(int rate, int channels)
+{
+    if (channels < 1 || channels > 2)
+        return nullptr;
+    // A second of room: enough for the slowest frames between two updates.
+    const long bufferFrames = rate;
+    ALCdevice* device = alcCaptureOpenDevice(nullptr, static_cast<ALCuint>(rate),
+                                             channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+                                             static_cast<ALCsizei>(bufferFrames));
+    if (!device)
+        return nullptr;
+    alcCaptureStart(device);
+    if (alcGetError(device) != ALC_NO_ERROR) {
+        alcCaptureCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OpenALCapture>(device, bufferFrames);
+}
+
+} // namespace audioengine

@@ -1,0 +1,53 @@
+// The output and capture devices behind two small interfaces: OpenAL Soft's default devices for
+// real use; the loopback output and a synthetic microphone for tests (TestDevices.cpp).
+#ifndef AUDIOENGINE_DEVICES_H
+#define AUDIOENGINE_DEVICES_H
+
+#include <AL/alc.h>
+
+#include <memory>
+
+namespace audioengine {
+
+// An OpenAL device with one context; the engine's sources live in that context.
+class OutputDevice
+{
+public:
+    OutputDevice(ALCdevice* device, ALCcontext* context, bool loopback);
+    ~OutputDevice();
+    OutputDevice(const OutputDevice&) = delete;
+    OutputDevice& operator=(const OutputDevice&) = delete;
+
+    // Makes this device's context the current one (several systems may exist at once).
+    void makeCurrent() const;
+    bool isLoopback() const { return loopback_; }
+    // Renders interleaved stereo float frames; only a loopback device renders on demand.
+    void render(float* out, int frames);
+
+private:
+    ALCdevice* device_;
+    ALCcontext* context_;
+    bool loopback_;
+};
+
+// Opens the default output device with room for `sources` voices; null when there is none.
+std::unique_ptr<OutputDevice> openDefaultOutput(int sources);
+
+// Where recorded samples come from.
+class CaptureDevice
+{
+public:
+    virtual ~CaptureDevice() = default;
+    // The time since the last update (only a clocked synthetic device uses it).
+    virtual void advance(double seconds) = 0;
+    // Moves at most `maxFrames` newly captured frames (16-bit, interleaved) into `out` and returns
+    // how many it moved.
+    virtual long read(short* out, long maxFrames) = 0;
+};
+
+// Opens the default capture device at `rate` Hz with 1 or 2 channels; null when there is none.
+std::unique_ptr<CaptureDevice> openDefaultCapture(int rate, int channels);
+
+} // namespace audioengine
+
+#endif

@@ -1,0 +1,151 @@
+// The engine behind the plain-function interface: systems, sounds, channels, the voices that
+// really mix channels, the recorder and the handle registry. Internal to audioengine/.
+#ifndef AUDIOENGINE_ENGINE_H
+#define AUDIOENGINE_ENGINE_H
+
+#include "audioengine/AudioEngine.h"
+#include "audioengine/Devices.h"
+#include "audioengine/Spectrum.h"
+#include "audioengine/TestDevices.h"
+
+#include <AL/al.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace audioengine {
+
+struct System;
+struct Channel;
+
+// Frames of each channel's history ring: enough for the largest spectrum (2 x 8192 samples).
+constexpr int historyFrames = 16384;
+// Output voices stream their channel's samples in buffers of this many frames, at most this
+// many queued at once (about 280 ms ahead at 44.1 kHz: longer than a slow frame).
+constexpr int voiceBufferFrames = 2048;
+constexpr int voiceBufferCount = 6;
+// Largest number of channels a system may be initialised with.
+constexpr int maxChannelLimit = 4096;
+
+struct Sound
+{
+    FMOD_SOUND* handle = nullptr;
+    System* system = nullptr;
+    std::vector<float> data;  // interleaved frames, samples in [-1, 1]
+    int channels = 1;
+    int rate = 44100;
+    long frames = 0;
+    bool is3D = false;
+    bool loop = false;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+};
+
+struct Channel
+{
+    FMOD_CHANNEL* handle = nullptr;  // null while the slot is free
+    System* system = nullptr;
+    Sound* sound = nullptr;
+    bool paused = false;
+    float volume = 1.0f;
+    FMOD_VECTOR position{0, 0, 0};
+    FMOD_VECTOR velocity{0, 0, 0};
+    double cursor = 0;              // play position in frames of the sound
+    // The latest frames the cursor passed over, before volume: interleaved, historyFrames long.
+    std::vector<float> history;
+    int historyChannels = 0;
+    int historyWrite = 0;           // next frame to write in the ring
+    // Output side.
+    int voice = -1;                 // index of the voice mixing this channel, -1 when virtual
+    long feedFrame = 0;             // next frame of the sound to queue on the voice
+    long pendingFeed = 0;           // recorded frames passed over but not queued yet
+    float audibility = 0;
+    bool selected = false;          // among the most audible at this update
+    int slot = 0;
+
+    bool active() const { return handle != nullptr; }
+};
+
+struct Voice
+{
+    ALuint source = 0;
+    ALuint buffers[voiceBufferCount] = {};
+    ALuint freeBuffers[voiceBufferCount] = {};
+    int freeCount = 0;
+    Channel* owner = nullptr;
+};
+
+struct Recorder
+{
+    std::unique_ptr<CaptureDevice> device;
+    Sound* sound = nullptr;
+    bool loop = false;
+    long recordFrame = 0;
+    std::vector<short> scratch;
+    long scratchFrames = 0;
+};
+
+struct System
+{
+    FMOD_SYSTEM* handle = nullptr;
+    bool initialised = false;
+    int softwareChannels = 32;
+    float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
+    FMOD_VECTOR listenerPosition{0, 0, 0}, listenerVelocity{0, 0, 0};
+    FMOD_VECTOR listenerForward{0, 0, 1}, listenerUp{0, 1, 0};
+
+    std::vector<std::unique_ptr<Sound>> sounds;
+    std::vector<std::unique_ptr<Channel>> slots;  // maxchannels slots, filled on first use
+    std::vector<Voice> voices;
+    std::vector<Channel*> ranking;                // scratch of update(), reserved at init
+    std::vector<float> feedScratch;               // one voice buffer of samples
+    std::unique_ptr<OutputDevice> output;
+    Recorder recorder;
+    Spectrum spectrum;
+
+    // Devices chosen at init: the default OpenAL ones, or the test devices with a manual clock.
+    bool testDevices = false;
+    MicrophoneFn testMicrophone;
+    bool manualClock = false;
+    double pendingSeconds = 0;
+    std::chrono::steady_clock::time_point lastUpdate;
+};
+
+// ---- handle registry: handles are ids that are never reused, so stale ones are recognised
+FMOD_SYSTEM* registerSystem(System* s);
+FMOD_SOUND* registerSound(Sound* s);
+FMOD_CHANNEL* registerChannel(Channel* c);
+void unregister(const void* handle);
+System* findSystem(FMOD_SYSTEM* h);
+Sound* findSound(FMOD_SOUND* h);
+Channel* findChannel(FMOD_CHANNEL* h);
+
+// ---- sounds (Sound.cpp)
+FMOD_RESULT loadSoundFile(const char* path, bool is3D, Sound& out);
+FMOD_RESULT makeUserSound(const FMOD_CREATESOUNDEXINFO* info, bool is3D, Sound& out);
+void mixDownToMono(Sound& sound);
+
+// ---- the system's work (System.cpp)
+FMOD_RESULT initSystem(System& s, int maxChannels);
+void closeSystem(System& s);
+void updateSystem(System& s);
+void stopChannel(Channel& c);
+void startChannel(System& s, Channel& c, Sound& sound, bool paused);
+void resyncRecordedChannel(System& s, Channel& c);
+FMOD_RESULT startRecording(System& s, Sound& sound, bool loop);
+void stopRecording(System& s);
+long recordDelay(long soundFrames);
+void readHistory(const Channel& c, int channel, float* out, int frames);
+int mixedChannels(const System& s);
+
+// ---- test devices (TestDevices.cpp)
+bool testDevicesInUse();
+MicrophoneFn currentTestMicrophone();
+std::unique_ptr<OutputDevice> openTestOutput(int sources);
+std::unique_ptr<CaptureDevice> openTestCapture(const MicrophoneFn& mic, int rate, int channels);
+
+} // namespace audioengine
+
+#endif

@@ -1,0 +1,490 @@
+// The system's work: devices at init, the clock, the recorder, channels and their history, and
+// the voices that really mix the most audible channels.
+#include "audioengine/Engine.h"
+
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace audioengine {
+
+namespace {
+
+// ---- history
+
+// Appends `count` frames of the channel's sound, starting at frame `from`, to its history ring.
+// Frame numbers wrap around the sound's end.
+void appendHistory(Channel& c, long from, long count)
+{
+    if (count <= 0)
+        return;
+    const Sound& sound = *c.sound;
+    if (count > historyFrames) {
+        from += count - historyFrames;
+        count = historyFrames;
+    }
+    long frame = from % sound.frames;
+    const int channels = sound.channels;
+    const float* data = sound.data.data();
+    float* ring = c.history.data();
+    int write = c.historyWrite;
+    for (long i = 0; i < count; ++i) {
+        const float* src = data + frame * channels;
+        float* dst = ring + static_cast<long>(write) * channels;
+        for (int ch = 0; ch < channels; ++ch)
+            dst[ch] = src[ch];
+        if (++frame == sound.frames)
+            frame = 0;
+        if (++write == historyFrames)
+            write = 0;
+    }
+    c.historyWrite = write;
+}
+
+// ---- voices
+
+void releaseVoice(System& s, Channel& c)
+{
+    if (c.voice < 0)
+        return;
+    Voice& v = s.voices[c.voice];
+    s.output->makeCurrent();
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);  // a stopped source lets go of every queued buffer
+    for (int i = 0; i < voiceBufferCount; ++i)
+        v.freeBuffers[i] = v.buffers[i];
+    v.freeCount = voiceBufferCount;
+    v.owner = nullptr;
+    c.voice = -1;
+}
+
+float distanceGain(const System& s, const Channel& c)
+{
+    const Sound& sound = *c.sound;
+    if (!sound.is3D)
+        return 1.0f;
+    const float dx = c.position.x - s.listenerPosition.x;
+    const float dy = c.position.y - s.listenerPosition.y;
+    const float dz = c.position.z - s.listenerPosition.z;
+    const float minD = sound.minDistance;
+    const float d = std::clamp(std::sqrt(dx * dx + dy * dy + dz * dz), minD, sound.maxDistance);
+    return minD / (minD + s.rolloffScale * (d - minD));
+}
+
+// The engine's coordinates are left-handed (+z forward); OpenAL's are right-handed (-z forward).
+void setVector(ALuint source, ALenum param, const FMOD_VECTOR& v)
+{
+    alSource3f(source, param, v.x, v.y, -v.z);
+}
+
+void applySourceState(const System& s, const Channel& c, const Voice& v)
+{
+    const Sound& sound = *c.sound;
+    alSourcef(v.source, AL_GAIN, c.volume);
+    if (sound.is3D) {
+        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
+        setVector(v.source, AL_POSITION, c.position);
+        setVector(v.source, AL_VELOCITY, c.velocity);
+        alSourcef(v.source, AL_REFERENCE_DISTANCE, sound.minDistance);
+        alSourcef(v.source, AL_MAX_DISTANCE, sound.maxDistance);
+        alSourcef(v.source, AL_ROLLOFF_FACTOR, s.rolloffScale);
+    } else {
+        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(v.source, AL_POSITION, 0, 0, 0);
+        alSource3f(v.source, AL_VELOCITY, 0, 0, 0);
+        alSourcef(v.source, AL_ROLLOFF_FACTOR, 0);
+    }
+}
+
+// Queues `count` frames of the sound from `from` (wrapping at its end) in one buffer.
+void queueFrames(System& s, Voice& v, const Sound& sound, long from, long count)
+{
+    const int outChannels = sound.channels == 1 ? 1 : 2;
+    float* dst = s.feedScratch.data();
+    long frame = from % sound.frames;
+    for (long i = 0; i < count; ++i) {
+        const float* src = sound.data.data() + frame * sound.channels;
+        for (int ch = 0; ch < outChannels; ++ch)
+            *dst++ = src[ch];
+        if (++frame == sound.frames)
+            frame = 0;
+    }
+    const ALuint buffer = v.freeBuffers[--v.freeCount];
+    alBufferData(buffer, outChannels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
+                 s.feedScratch.data(), static_cast<ALsizei>(count * outChannels * sizeof(float)),
+                 sound.rate);
+    alSourceQueueBuffers(v.source, 1, &buffer);
+}
+
+void feedVoice(System& s, Channel& c, Voice& v)
+{
+    ALint processed = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    if (processed > 0) {
+        alSourceUnqueueBuffers(v.source, processed, v.freeBuffers + v.freeCount);
+        v.freeCount += processed;
+    }
+    const Sound& sound = *c.sound;
+    if (&sound == s.recorder.sound) {
+        // A recorded sound is queued as the channel passes over it, never ahead of it.
+        const long limit = sound.frames - recordDelay(sound.frames);
+        if (c.pendingFeed > limit) {
+            c.feedFrame = (c.feedFrame + c.pendingFeed - limit) % sound.frames;
+            c.pendingFeed = limit;
+        }
+        while (c.pendingFeed > 0 && v.freeCount > 0) {
+            const long count = std::min<long>(c.pendingFeed, voiceBufferFrames);
+            queueFrames(s, v, sound, c.feedFrame, count);
+            c.feedFrame = (c.feedFrame + count) % sound.frames;
+            c.pendingFeed -= count;
+        }
+    } else {
+        while (v.freeCount > 0 && (sound.loop || c.feedFrame < sound.frames)) {
+            const long count = sound.loop ? voiceBufferFrames
+                                          : std::min<long>(voiceBufferFrames, sound.frames - c.feedFrame);
+            queueFrames(s, v, sound, c.feedFrame, count);
+            c.feedFrame = sound.loop ? (c.feedFrame + count) % sound.frames : c.feedFrame + count;
+        }
+    }
+    ALint state = 0, queued = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+    if (state != AL_PLAYING && queued > 0)
+        alSourcePlay(v.source);  // starts it, or restarts it after it ran dry
+}
+
+bool moreAudible(const Channel* a, const Channel* b)
+{
+    if (a->audibility != b->audibility)
+        return a->audibility > b->audibility;
+    // On a tie keep what is mixed already, then the lower slot: no flapping between updates.
+    if ((a->voice >= 0) != (b->voice >= 0))
+        return a->voice >= 0;
+    return a->slot < b->slot;
+}
+
+void mixMostAudible(System& s)
+{
+    s.ranking.clear();
+    for (auto& slot : s.slots) {
+        Channel* c = slot.get();
+        if (!c || !c->active())
+            continue;
+        c->selected = false;
+        c->audibility = c->paused ? 0.0f : c->volume * distanceGain(s, *c);
+        if (c->audibility > 0)
+            s.ranking.push_back(c);
+    }
+    const size_t n = std::min(s.ranking.size(), s.voices.size());
+    if (s.ranking.size() > n)
+        std::nth_element(s.ranking.begin(), s.ranking.begin() + static_cast<long>(n), s.ranking.end(),
+                         moreAudible);
+    for (size_t i = 0; i < n; ++i)
+        s.ranking[i]->selected = true;
+
+    for (Voice& v : s.voices)
+        if (v.owner && !v.owner->selected)
+            releaseVoice(s, *v.owner);
+    size_t nextVoice = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Channel& c = *s.ranking[i];
+        if (c.voice < 0) {
+            while (s.voices[nextVoice].owner)
+                ++nextVoice;
+            Voice& v = s.voices[nextVoice];
+            v.owner = &c;
+            c.voice = static_cast<int>(nextVoice);
+            // A channel that becomes audible goes on from where its cursor stands.
+            c.feedFrame = static_cast<long>(c.cursor);
+            c.pendingFeed = 0;
+        }
+        Voice& v = s.voices[c.voice];
+        applySourceState(s, c, v);
+        feedVoice(s, c, v);
+    }
+}
+
+void applyListener(const System& s)
+{
+    const FMOD_VECTOR& p = s.listenerPosition;
+    const FMOD_VECTOR& v = s.listenerVelocity;
+    const FMOD_VECTOR& f = s.listenerForward;
+    const FMOD_VECTOR& u = s.listenerUp;
+    alListener3f(AL_POSITION, p.x, p.y, -p.z);
+    alListener3f(AL_VELOCITY, v.x, v.y, -v.z);
+    const ALfloat orientation[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+    alListenerfv(AL_ORIENTATION, orientation);
+    alDopplerFactor(s.dopplerScale);
+    alSpeedOfSound(340.0f * s.distanceFactor);
+}
+
+// ---- recording
+
+void advanceRecorded(Channel& c, long frames)
+{
+    const long length = c.sound->frames;
+    appendHistory(c, static_cast<long>(c.cursor), frames);
+    c.cursor = static_cast<double>((static_cast<long>(c.cursor) + frames) % length);
+    if (c.voice >= 0)
+        c.pendingFeed += frames;
+}
+
+void pumpRecorder(System& s, double elapsed)
+{
+    Recorder& r = s.recorder;
+    r.device->advance(elapsed);
+    Sound& sound = *r.sound;
+    const long length = sound.frames;
+    const int channels = sound.channels;
+    for (;;) {
+        long want = r.scratchFrames;
+        if (!r.loop)
+            want = std::min(want, length - r.recordFrame);
+        if (want <= 0)
+            break;
+        const long got = std::min(r.device->read(r.scratch.data(), want), want);
+        if (got <= 0)
+            return;
+        // Written in at most length - delay frames at a time, so every channel playing the
+        // sound reads each captured frame before it is overwritten.
+        for (long i = 0; i < got; ++i) {
+            const long frame = (r.recordFrame + i) % length;
+            for (int ch = 0; ch < channels; ++ch)
+                sound.data[frame * channels + ch] = r.scratch[i * channels + ch] / 32768.0f;
+        }
+        r.recordFrame += got;
+        for (auto& slot : s.slots) {
+            Channel* c = slot.get();
+            if (c && c->active() && c->sound == &sound && !c->paused)
+                advanceRecorded(*c, got);
+        }
+        if (r.recordFrame >= length) {
+            if (!r.loop)
+                break;
+            r.recordFrame %= length;
+        }
+        if (got < want)
+            return;
+    }
+    if (!r.loop && r.recordFrame >= length)
+        stopRecording(s);
+}
+
+void advanceByClock(System& s, Channel& c, double elapsed)
+{
+    const Sound& sound = *c.sound;
+    const double target = c.cursor + elapsed * sound.rate;
+    const long from = static_cast<long>(c.cursor);
+    if (!sound.loop && target >= static_cast<double>(sound.frames)) {
+        appendHistory(c, from, sound.frames - from);
+        stopChannel(c);
+        return;
+    }
+    appendHistory(c, from, static_cast<long>(target) - from);
+    c.cursor = sound.loop ? std::fmod(target, static_cast<double>(sound.frames)) : target;
+    (void)s;
+}
+
+} // namespace
+
+long recordDelay(long soundFrames)
+{
+    return std::min<long>(1024, soundFrames / 2);
+}
+
+void readHistory(const Channel& c, int channel, float* out, int frames)
+{
+    const int channels = c.sound->channels;
+    int read = c.historyWrite - frames;
+    if (read < 0)
+        read += historyFrames;
+    const float* ring = c.history.data();
+    for (int i = 0; i < frames; ++i) {
+        out[i] = ring[static_cast<long>(read) * channels + channel];
+        if (++read == historyFrames)
+            read = 0;
+    }
+}
+
+int mixedChannels(const System& s)
+{
+    int count = 0;
+    for (const Voice& v : s.voices)
+        count += v.owner != nullptr;
+    return count;
+}
+
+void stopChannel(Channel& c)
+{
+    if (!c.active())
+        return;
+    releaseVoice(*c.system, c);
+    unregister(c.handle);
+    c.handle = nullptr;
+    c.sound = nullptr;
+}
+
+void resyncRecordedChannel(System& s, Channel& c)
+{
+    const long length = c.sound->frames;
+    c.cursor = static_cast<double>((s.recorder.recordFrame - recordDelay(length) + length) % length);
+    c.feedFrame = static_cast<long>(c.cursor);
+    c.pendingFeed = 0;
+}
+
+void startChannel(System& s, Channel& c, Sound& sound, bool paused)
+{
+    releaseVoice(s, c);
+    c.system = &s;
+    c.sound = &sound;
+    c.paused = paused;
+    c.volume = 1.0f;
+    c.position = FMOD_VECTOR{0, 0, 0};
+    c.velocity = FMOD_VECTOR{0, 0, 0};
+    c.cursor = 0;
+    c.history.assign(static_cast<size_t>(historyFrames) * sound.channels, 0.0f);
+    c.historyChannels = sound.channels;
+    c.historyWrite = 0;
+    c.feedFrame = 0;
+    c.pendingFeed = 0;
+    if (&sound == s.recorder.sound)
+        resyncRecordedChannel(s, c);
+}
+
+FMOD_RESULT startRecording(System& s, Sound& sound, bool loop)
+{
+    stopRecording(s);
+    if (sound.channels > 2)
+        return FMOD_ERR_FORMAT;
+    std::unique_ptr<CaptureDevice> device =
+        s.testDevices ? openTestCapture(s.testMicrophone, sound.rate, sound.channels)
+                      : openDefaultCapture(sound.rate, sound.channels);
+    if (!device)
+        return FMOD_ERR_RECORD;
+    Recorder& r = s.recorder;
+    const long length = sound.frames;
+    r.scratchFrames = std::max<long>(1, std::min<long>(length - recordDelay(length), sound.rate));
+    r.scratch.assign(static_cast<size_t>(r.scratchFrames) * sound.channels, 0);
+    r.device = std::move(device);
+    r.sound = &sound;
+    r.loop = loop;
+    r.recordFrame = 0;
+    for (auto& slot : s.slots) {
+        Channel* c = slot.get();
+        if (c && c->active() && c->sound == &sound) {
+            releaseVoice(s, *c);
+            resyncRecordedChannel(s, *c);
+        }
+    }
+    return FMOD_OK;
+}
+
+void stopRecording(System& s)
+{
+    Recorder& r = s.recorder;
+    r.device.reset();
+    r.sound = nullptr;
+    std::vector<short>().swap(r.scratch);
+    r.scratchFrames = 0;
+}
+
+FMOD_RESULT initSystem(System& s, int maxChannels)
+{
+    const int voices = s.softwareChannels;
+    s.output = s.testDevices ? openTestOutput(voices) : openDefaultOutput(voices);
+    if (!s.output)
+        return FMOD_ERR_OUTPUT_INIT;
+    s.output->makeCurrent();
+    alGetError();
+    bool ok = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+    s.voices.assign(static_cast<size_t>(voices), Voice{});
+    for (Voice& v : s.voices) {
+        if (!ok)
+            break;
+        alGenSources(1, &v.source);
+        if (alGetError() != AL_NO_ERROR) {
+            v.source = 0;
+            ok = false;
+            break;
+        }
+        alGenBuffers(voiceBufferCount, v.buffers);
+        if (alGetError() != AL_NO_ERROR) {
+            std::fill(std::begin(v.buffers), std::end(v.buffers), 0u);
+            ok = false;
+            break;
+        }
+        for (int i = 0; i < voiceBufferCount; ++i)
+            v.freeBuffers[i] = v.buffers[i];
+        v.freeCount = voiceBufferCount;
+    }
+    if (!ok) {
+        closeSystem(s);
+        return FMOD_ERR_OUTPUT_INIT;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    applyListener(s);
+    if (!s.spectrum.prepare()) {
+        closeSystem(s);
+        return FMOD_ERR_MEMORY;
+    }
+    s.slots.clear();
+    s.slots.resize(static_cast<size_t>(maxChannels));
+    s.ranking.clear();
+    s.ranking.reserve(static_cast<size_t>(maxChannels));
+    s.feedScratch.assign(static_cast<size_t>(voiceBufferFrames) * 2, 0.0f);
+    s.pendingSeconds = 0;
+    s.lastUpdate = std::chrono::steady_clock::now();
+    s.initialised = true;
+    return FMOD_OK;
+}
+
+void closeSystem(System& s)
+{
+    stopRecording(s);
+    for (auto& slot : s.slots)
+        if (slot)
+            stopChannel(*slot);
+    s.slots.clear();
+    if (s.output) {
+        s.output->makeCurrent();
+        for (Voice& v : s.voices) {
+            if (v.source)
+                alDeleteSources(1, &v.source);
+            if (v.buffers[0])
+                alDeleteBuffers(voiceBufferCount, v.buffers);
+        }
+    }
+    s.voices.clear();
+    s.output.reset();
+    s.spectrum.release();
+    s.initialised = false;
+}
+
+void updateSystem(System& s)
+{
+    double elapsed;
+    if (s.manualClock) {
+        elapsed = s.pendingSeconds;
+        s.pendingSeconds = 0;
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        elapsed = std::chrono::duration<double>(now - s.lastUpdate).count();
+        s.lastUpdate = now;
+    }
+    if (!(elapsed > 0))
+        elapsed = 0;
+    s.output->makeCurrent();
+
+    if (s.recorder.sound)
+        pumpRecorder(s, elapsed);
+    for (auto& slot : s.slots) {
+        Channel* c = slot.get();
+        if (c && c->active() && !c->paused && c->sound != s.recorder.sound)
+            advanceByClock(s, *c, elapsed);
+    }
+    applyListener(s);
+    mixMostAudible(s);
+}
+
+} // namespace audioengine

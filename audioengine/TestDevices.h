@@ -1,0 +1,37 @@
+// Devices for tests: an offline output device and a synthetic microphone. Programs never use
+// these; they always get the default OpenAL output and capture devices.
+#ifndef AUDIOENGINE_TESTDEVICES_H
+#define AUDIOENGINE_TESTDEVICES_H
+
+#include "audioengine/AudioEngine.h"
+
+#include <functional>
+
+namespace audioengine {
+
+// A synthetic microphone: fills `out` with `frames` mono 16-bit samples at `rate` Hz.
+using MicrophoneFn = std::function<void(short* out, int frames, int rate)>;
+
+// Systems initialised from now on in this process use OpenAL Soft's loopback device for output
+// (rendered only when asked, at testOutputRate Hz) and `mic` for capture (an empty function: no
+// capture device at all), and a manual clock that moves only with advanceClock.
+void useTestDevices(MicrophoneFn mic);
+// Systems initialised from now on use the default OpenAL devices and the steady clock.
+void useRealDevices();
+
+// Sample rate of the loopback output device.
+constexpr int testOutputRate = 44100;
+
+// Moves the manual clock of `system` on by `ms`: the next FMOD_System_Update captures that much
+// microphone signal and advances every channel by that time.
+void advanceClock(FMOD_SYSTEM* system, double ms);
+
+// Renders `frames` interleaved stereo float frames of the current mix from the loopback device.
+void renderOutput(FMOD_SYSTEM* system, float* out, int frames);
+
+// How many channels are mixed on output voices right now (the rest are virtual).
+int mixedChannelCount(FMOD_SYSTEM* system);
+
+} // namespace audioengine
+
+#endif

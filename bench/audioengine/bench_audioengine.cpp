@@ -1,0 +1,131 @@
+// The engine's per-frame costs: an 8192-value spectrum of the recording channel, and one update
+// of a sound field of 50 looping 3D channels of which 5 are really mixed.
+#include "audioengine/AudioEngine.h"
+#include "audioengine/TestDevices.h"
+
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void check(FMOD_RESULT result, const char* what)
+{
+    if (result != FMOD_OK) {
+        std::fprintf(stderr, "%s failed: %d\n", what, result);
+        std::exit(1);
+    }
+}
+
+struct Tone
+{
+    long long n = 0;
+    void operator()(short* out, int frames, int rate)
+    {
+        for (int i = 0; i < frames; ++i, ++n)
+            out[i] = static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / rate));
+    }
+};
+
+void BM_GetSpectrum8192(benchmark::State& state)
+{
+    audioengine::useTestDevices(Tone{});
+    FMOD_SYSTEM* system = nullptr;
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    check(FMOD_System_Create(&system), "create");
+    check(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr), "init");
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof info;
+    info.numchannels = 1;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.defaultfrequency = 44100;
+    info.length = 11025;
+    check(FMOD_System_CreateSound(system, nullptr, 0x44A, &info, &sound), "sound");
+    check(FMOD_System_RecordStart(system, sound, true), "record");
+    check(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, false, &channel), "play");
+    check(FMOD_Channel_SetVolume(channel, 0), "volume");
+    for (int i = 0; i < 30; ++i) {
+        audioengine::advanceClock(system, 16.7);
+        FMOD_System_Update(system);
+    }
+    std::vector<float> spectrum(8192);
+    for (auto _ : state) {
+        check(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 8192, 0, FMOD_DSP_FFT_WINDOW_TRIANGLE),
+              "spectrum");
+        benchmark::DoNotOptimize(spectrum.data());
+    }
+    FMOD_System_Release(system);
+    audioengine::useRealDevices();
+}
+BENCHMARK(BM_GetSpectrum8192)->Unit(benchmark::kMicrosecond);
+
+void BM_Update50Channels5Mixed(benchmark::State& state)
+{
+    char dir[] = "/tmp/bench-audioengine-XXXXXX";
+    if (!mkdtemp(dir))
+        std::exit(1);
+    const std::string path = std::string(dir) + "/tone.wav";
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        std::vector<float> data(44100);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979 * 440 * i / 44100));
+        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+        sf_writef_float(f, data.data(), static_cast<sf_count_t>(data.size()));
+        sf_close(f);
+    }
+    audioengine::useTestDevices(nullptr);
+    FMOD_SYSTEM* system = nullptr;
+    FMOD_SOUND* sound = nullptr;
+    check(FMOD_System_Create(&system), "create");
+    check(FMOD_System_SetSoftwareChannels(system, 5), "software channels");
+    check(FMOD_System_Init(system, 1000, FMOD_INIT_NORMAL, nullptr), "init");
+    check(FMOD_System_Set3DSettings(system, 1, 1, 1), "3d settings");
+    check(FMOD_System_CreateSound(system, path.c_str(), 0x52, nullptr, &sound), "sound");
+    check(FMOD_Sound_Set3DMinMaxDistance(sound, 1, 1000), "min max");
+    for (int i = 0; i < 50; ++i) {
+        FMOD_CHANNEL* channel = nullptr;
+        const float a = static_cast<float>(i) * 0.7f;
+        const FMOD_VECTOR pos{10 * std::cos(a), static_cast<float>(i % 9), -10 * std::sin(a)};
+        const FMOD_VECTOR still{0, 0, 0};
+        check(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, true, &channel), "play");
+        check(FMOD_Channel_Set3DAttributes(channel, &pos, &still), "place");
+        check(FMOD_Channel_SetPaused(channel, false), "unpause");
+    }
+    // Each iteration is one frame at 60 frames a second: the listener moves, the engine updates
+    // and the loopback device plays the frame's output.
+    std::vector<float> out(735 * 2);
+    const FMOD_VECTOR forward{0, 0, 1}, up{0, 1, 0};
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 60;
+        const FMOD_VECTOR pos{10 * static_cast<float>(std::cos(t)), 0, -10 * static_cast<float>(std::sin(t))};
+        const FMOD_VECTOR vel{-10 * static_cast<float>(std::sin(t)), 0, -10 * static_cast<float>(std::cos(t))};
+        FMOD_System_Set3DListenerAttributes(system, 0, &pos, &vel, &forward, &up);
+        audioengine::advanceClock(system, 1000.0 / 60);
+        FMOD_System_Update(system);
+        state.PauseTiming();
+        audioengine::renderOutput(system, out.data(), 735);
+        state.ResumeTiming();
+    }
+    state.counters["mixed"] = audioengine::mixedChannelCount(system);
+    FMOD_System_Release(system);
+    audioengine::useRealDevices();
+    unlink(path.c_str());
+    rmdir(dir);
+}
+BENCHMARK(BM_Update50Channels5Mixed)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

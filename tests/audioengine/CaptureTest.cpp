@@ -1,0 +1,191 @@
+// The programs' microphone capture on the synthetic microphone: wave data, spectrum, windows and
+// the recording played back without gaps.
+#include "EngineFixture.h"
+
+#include <algorithm>
+
+using namespace enginetest;
+
+namespace {
+
+constexpr double binHz = 44100.0 / 16384.0;  // width of one of 8192 spectrum values
+
+int strongestBin(const std::vector<float>& spectrum)
+{
+    return static_cast<int>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+}
+
+} // namespace
+
+TEST_F(EngineTest, MicrophoneToneShowsInWaveDataAndSpectrum)
+{
+    init();
+    startCapture();
+    step(16.7, 30);  // half a second of frames: more than the 16384 samples a spectrum needs
+
+    std::vector<float> wave(512), spectrum(8192);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave.data(), 512, 0), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 8192, 0,
+                                       FMOD_DSP_FFT_WINDOW_TRIANGLE),
+              FMOD_OK);
+
+    const float peak = *std::max_element(wave.begin(), wave.end());
+    EXPECT_NEAR(peak, 12000.0 / 32768.0, 0.005);
+    EXPECT_GE(*std::min_element(wave.begin(), wave.end()), -12000.0f / 32768.0f - 0.005f);
+
+    const int bin = strongestBin(spectrum);
+    EXPECT_NEAR(bin * binHz, 440.0, binHz);
+    EXPECT_GT(spectrum[bin], 0.25f);
+    EXPECT_LT(spectrum[bin], 0.37f);
+    // Far from the tone the triangle window leaves little.
+    EXPECT_LT(spectrum[bin + 100], 0.001f);
+}
+
+TEST_F(EngineTest, SilenceReadsZero)
+{
+    init(100, [](short* out, int frames, int) { std::fill(out, out + frames, short(0)); });
+    startCapture();
+    step(20, 30);
+    std::vector<float> wave(16384, 1.0f), spectrum(8192, 1.0f);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave.data(), 16384, 0), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 8192, 0,
+                                       FMOD_DSP_FFT_WINDOW_HANNING),
+              FMOD_OK);
+    EXPECT_TRUE(std::all_of(wave.begin(), wave.end(), [](float v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0; }));
+}
+
+TEST_F(EngineTest, EveryWindowReadsAFullScaleBinCentredSineAsOne)
+{
+    // 64 spectrum values of a 44100 Hz signal are 344.5 Hz apart; bin 5 is centred on 1722.7 Hz.
+    const double hz = 5 * 44100.0 / 128;
+    init(100, ToneMic{hz, 32767});
+    startCapture();
+    step(10, 20);
+
+    struct Case { FMOD_DSP_FFT_WINDOW window; float leakage; };  // level 20 bins away at most
+    const Case cases[] = {
+        {FMOD_DSP_FFT_WINDOW_RECT, 1e-3f},           {FMOD_DSP_FFT_WINDOW_TRIANGLE, 1e-3f},
+        {FMOD_DSP_FFT_WINDOW_HAMMING, 1e-3f},        {FMOD_DSP_FFT_WINDOW_HANNING, 1e-3f},
+        {FMOD_DSP_FFT_WINDOW_BLACKMAN, 1e-3f},       {FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS, 1e-3f},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> spectrum(64);
+        ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 64, 0, c.window), FMOD_OK);
+        EXPECT_EQ(strongestBin(spectrum), 5) << c.window;
+        EXPECT_NEAR(spectrum[5], 1.0f, 0.01f) << c.window;
+        EXPECT_LT(spectrum[25], c.leakage) << c.window;
+    }
+}
+
+TEST_F(EngineTest, WindowsDifferInLeakageOfAnOffCentreTone)
+{
+    // Halfway between two bins of a 1024-value spectrum: the rectangular window leaks the most,
+    // Blackman-Harris the least.
+    const double hz = 100.5 * 44100.0 / 2048;
+    init(100, ToneMic{hz, 32767});
+    startCapture();
+    step(10, 10);
+    const FMOD_DSP_FFT_WINDOW order[] = {FMOD_DSP_FFT_WINDOW_RECT, FMOD_DSP_FFT_WINDOW_TRIANGLE,
+                                         FMOD_DSP_FFT_WINDOW_HANNING,
+                                         FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS};
+    float previous = 2.0f;
+    for (FMOD_DSP_FFT_WINDOW window : order) {
+        std::vector<float> spectrum(1024);
+        ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 1024, 0, window), FMOD_OK);
+        EXPECT_TRUE(strongestBin(spectrum) == 100 || strongestBin(spectrum) == 101) << window;
+        EXPECT_LT(spectrum[130], previous) << window;
+        previous = spectrum[130];
+    }
+}
+
+TEST_F(EngineTest, RecordingPlaysAFixedDelayBehindWithoutGapsOrRepeats)
+{
+    // The microphone counts samples; whatever the time between updates, even longer than the
+    // 125 ms recording buffer, the channel's history is the count without a gap or a repeat.
+    long long counter = 0;
+    init(100, [&counter](short* out, int frames, int) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(counter++ % 30000 - 15000);
+    });
+    startCapture();
+    const double steps[] = {1, 16.7, 3, 130, 300, 0.5, 40, 200, 16.7, 16.7, 90};
+    for (double ms : steps) {
+        step(ms);
+        std::vector<float> wave(16384);
+        ASSERT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave.data(), 16384, 0), FMOD_OK);
+        // The newest sample lags the newest recorded one by the same fixed delay each time.
+        const long long newest = std::lround(wave.back() * 32768.0) + 15000;
+        const long long delay = (((counter - 1) % 30000 - newest) % 30000 + 30000) % 30000;
+        if (counter > 1024) {
+            EXPECT_EQ(delay, 1024) << "after " << ms << " ms";
+        }
+        for (size_t i = 1; i < wave.size(); ++i) {
+            const long long a = std::lround(wave[i - 1] * 32768.0) + 15000;
+            const long long b = std::lround(wave[i] * 32768.0) + 15000;
+            if (counter - 1024 - static_cast<long long>(wave.size() - i) - 1 < 0)
+                continue;  // before the first recorded sample: silence
+            ASSERT_EQ((a + 1) % 30000, b) << "at " << i << " after " << ms << " ms";
+        }
+    }
+}
+
+TEST_F(EngineTest, ChannelAtVolumeZeroReportsItsSignalButIsNeverMixed)
+{
+    init();
+    startCapture();
+    const std::vector<float> out = render(300);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 0);
+    EXPECT_EQ(rms(out, 0), 0.0);
+    std::vector<float> wave(512);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave.data(), 512, 0), FMOD_OK);
+    EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.3f);
+
+    // Turned up, the same channel is heard.
+    ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 1.0f), FMOD_OK);
+    const std::vector<float> loud = render(300);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 1);
+    const std::vector<float> tail(loud.begin() + static_cast<long>(loud.size() / 2), loud.end());
+    EXPECT_GT(toneLevel(tail, 0, 440), 0.1);
+}
+
+TEST_F(EngineTest, RecordingFillsUserSoundsOfEveryFormatAndChannelCount)
+{
+    init();
+    struct Case { FMOD_SOUND_FORMAT format; int channels; int rate; };
+    const Case cases[] = {
+        {FMOD_SOUND_FORMAT_PCM8, 1, 22050},
+        {FMOD_SOUND_FORMAT_PCM16, 2, 44100},
+        {FMOD_SOUND_FORMAT_PCM24, 1, 48000},
+        {FMOD_SOUND_FORMAT_PCMFLOAT, 2, 44100},
+    };
+    for (const Case& c : cases) {
+        FMOD_CREATESOUNDEXINFO info{};
+        info.cbsize = sizeof info;
+        info.numchannels = c.channels;
+        info.format = c.format;
+        info.defaultfrequency = c.rate;
+        info.length = 20000;
+        FMOD_SOUND* sound = nullptr;
+        FMOD_CHANNEL* channel = nullptr;
+        ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_LOOP_NORMAL | FMOD_2D | FMOD_OPENUSER, &info,
+                                          &sound),
+                  FMOD_OK);
+        ASSERT_EQ(FMOD_System_RecordStart(system, sound, true), FMOD_OK);
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+        ASSERT_EQ(FMOD_Channel_SetVolume(channel, 0.0f), FMOD_OK);
+        step(20, 30);
+        for (int offset = 0; offset < c.channels; ++offset) {
+            std::vector<float> spectrum(4096);
+            ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 4096, offset,
+                                               FMOD_DSP_FFT_WINDOW_HANNING),
+                      FMOD_OK);
+            EXPECT_NEAR(strongestBin(spectrum) * c.rate / 8192.0, 440.0, c.rate / 8192.0)
+                << c.format << " channel " << offset;
+        }
+        EXPECT_EQ(FMOD_Channel_GetSpectrum(channel, std::vector<float>(64).data(), 64, c.channels,
+                                           FMOD_DSP_FFT_WINDOW_RECT),
+                  FMOD_ERR_INVALID_PARAM);
+        ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    }
+}

@@ -1,0 +1,151 @@
+#include "EngineFixture.h"
+
+#include <sndfile.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace enginetest {
+
+void writeTone(const std::string& path, double hz, double seconds, double amplitude, int channels,
+               int rate)
+{
+    const long frames = std::lround(seconds * rate);
+    std::vector<float> data(static_cast<size_t>(frames) * channels);
+    for (long i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            data[i * channels + c] = static_cast<float>(amplitude * std::sin(2 * pi * hz * i / rate));
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    const bool aiff = path.size() > 4 && path.substr(path.size() - 4) == ".aif";
+    info.format = (aiff ? SF_FORMAT_AIFF : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(f, data.data(), frames);
+    sf_close(f);
+}
+
+void writeSamples(const std::string& path, const std::vector<float>& samples, int rate)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(f);
+}
+
+TempDir::TempDir()
+{
+    char templ[] = "/tmp/audioengine-test-XXXXXX";
+    dir_ = mkdtemp(templ);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void EngineTest::SetUp()
+{
+    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+}
+
+void EngineTest::TearDown()
+{
+    if (system) {
+        EXPECT_EQ(FMOD_System_Release(system), FMOD_OK);
+    }
+    audioengine::useRealDevices();
+}
+
+void EngineTest::init(int maxChannels, audioengine::MicrophoneFn mic)
+{
+    audioengine::useTestDevices(std::move(mic));
+    ASSERT_EQ(FMOD_System_Init(system, maxChannels, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+}
+
+void EngineTest::startCapture()
+{
+    FMOD_CREATESOUNDEXINFO exinfo{};
+    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
+    exinfo.numchannels = 1;
+    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
+    exinfo.defaultfrequency = 44100;
+    exinfo.length = 11025;
+    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE |
+                                                           FMOD_OPENUSER,
+                                      &exinfo, &recording),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_RecordStart(system, recording, true), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, recording, false, &recordChannel),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 0.0f), FMOD_OK);
+}
+
+void EngineTest::step(double ms, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        audioengine::advanceClock(system, ms);
+        FMOD_System_Update(system);
+    }
+}
+
+std::vector<float> EngineTest::render(double ms)
+{
+    const int framesPerStep = audioengine::testOutputRate / 100;
+    const int steps = static_cast<int>(std::lround(ms / 10));
+    std::vector<float> out(static_cast<size_t>(steps) * framesPerStep * 2);
+    for (int i = 0; i < steps; ++i) {
+        step(10);
+        audioengine::renderOutput(system, out.data() + static_cast<size_t>(i) * framesPerStep * 2,
+                                  framesPerStep);
+    }
+    return out;
+}
+
+double toneLevel(const std::vector<float>& stereo, int channel, double hz, int rate)
+{
+    const size_t frames = stereo.size() / 2;
+    double re = 0, im = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double v = stereo[2 * i + channel];
+        re += v * std::cos(2 * pi * hz * i / rate);
+        im += v * std::sin(2 * pi * hz * i / rate);
+    }
+    return 2 * std::hypot(re, im) / static_cast<double>(frames);
+}
+
+double rms(const std::vector<float>& stereo, int channel)
+{
+    const size_t frames = stereo.size() / 2;
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i)
+        sum += static_cast<double>(stereo[2 * i + channel]) * stereo[2 * i + channel];
+    return std::sqrt(sum / static_cast<double>(frames));
+}
+
+double zeroCrossingFrequency(const std::vector<float>& stereo, int channel, int rate)
+{
+    const size_t frames = stereo.size() / 2;
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = 1; i < frames; ++i) {
+        const float a = stereo[2 * (i - 1) + channel], b = stereo[2 * i + channel];
+        if (a < 0 && b >= 0) {
+            const double at = static_cast<double>(i - 1) + a / (a - b);  // interpolated
+            if (first < 0)
+                first = at;
+            else
+                ++crossings;
+            last = at;
+        }
+    }
+    return crossings > 0 ? crossings * rate / (last - first) : 0;
+}
+
+} // namespace enginetest

@@ -1,0 +1,82 @@
+// Shared helpers of the audio engine's tests: an engine on the test devices, tone files, and
+// measurements of rendered output.
+#ifndef TESTS_AUDIOENGINE_ENGINEFIXTURE_H
+#define TESTS_AUDIOENGINE_ENGINEFIXTURE_H
+
+#include "audioengine/AudioEngine.h"
+#include "audioengine/TestDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace enginetest {
+
+constexpr double pi = 3.14159265358979323846;
+
+// A synthetic microphone playing a sine of `hz` at `amplitude` (16-bit units), phase-continuous.
+struct ToneMic
+{
+    double hz;
+    double amplitude;
+    long long sample = 0;
+    void operator()(short* out, int frames, int rate)
+    {
+        for (int i = 0; i < frames; ++i, ++sample)
+            out[i] = static_cast<short>(std::lround(amplitude * std::sin(2 * pi * hz * sample / rate)));
+    }
+};
+
+// Writes a sound file of a sine at `hz`, `amplitude` of full scale (the path's suffix picks the
+// format: .wav, .aif).
+void writeTone(const std::string& path, double hz, double seconds, double amplitude = 0.5,
+               int channels = 1, int rate = 44100);
+// Writes a mono file whose sample i is `ramp(i)`.
+void writeSamples(const std::string& path, const std::vector<float>& samples, int rate = 44100);
+
+// A fresh, empty temporary directory, removed with the object.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
+// An engine initialised on the test devices; released at the end of each test.
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Initialises the engine (after any SetSoftwareChannels the test wants).
+    void init(int maxChannels = 100, audioengine::MicrophoneFn mic = ToneMic{440, 12000});
+    // The programs' microphone capture set-up: user sound, recording, channel at volume 0.
+    void startCapture();
+    // Moves the clock on by `ms` and updates, `count` times.
+    void step(double ms, int count = 1);
+    // Moves on by `ms` in 10 ms updates, rendering the output; returns the stereo frames.
+    std::vector<float> render(double ms);
+
+    FMOD_SYSTEM* system = nullptr;
+    FMOD_SOUND* recording = nullptr;
+    FMOD_CHANNEL* recordChannel = nullptr;
+    TempDir temp;
+};
+
+// Magnitude of the frequency `hz` in one channel (0 left, 1 right) of stereo frames, as the
+// amplitude of a sine of that frequency.
+double toneLevel(const std::vector<float>& stereo, int channel, double hz, int rate = 44100);
+// Root mean square of one channel of stereo frames.
+double rms(const std::vector<float>& stereo, int channel);
+// Frequency of the strongest sine in one channel, from its rising zero crossings.
+double zeroCrossingFrequency(const std::vector<float>& stereo, int channel, int rate = 44100);
+
+} // namespace enginetest
+
+#endif

@@ -1,0 +1,272 @@
+// Every failure the engine reports, with the input that causes it, and the life cycle of handles.
+#include "EngineFixture.h"
+
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace enginetest;
+
+namespace {
+
+FMOD_CREATESOUNDEXINFO captureInfo()
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
+    info.numchannels = 1;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.defaultfrequency = 44100;
+    info.length = 11025;
+    return info;
+}
+
+constexpr FMOD_MODE userMode = FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER;
+constexpr FMOD_MODE fileMode = FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL;
+
+} // namespace
+
+TEST(EngineValues, FixedValuesOfTheInterface)
+{
+    EXPECT_EQ(sizeof(FMOD_CREATESOUNDEXINFO), 92u);
+    EXPECT_EQ(userMode, 0x44Au);
+    EXPECT_EQ(fileMode, 0x52u);
+    EXPECT_EQ(FMOD_LOOP_NORMAL, 2u);
+    EXPECT_EQ(FMOD_CHANNEL_FREE, -1);
+    EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND, 22);
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, 36);
+    EXPECT_EQ(FMOD_ERR_RECORD, 63);
+    EXPECT_EQ(FMOD_ERR_EVENT_NOTFOUND, 78);
+    EXPECT_EQ(FMOD_RESULT_FORCEINT, 65536);
+}
+
+TEST_F(EngineTest, SystemLifeCycleErrors)
+{
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CREATESOUNDEXINFO info = captureInfo();
+    EXPECT_EQ(FMOD_System_Create(nullptr), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, -1), FMOD_ERR_INVALID_PARAM);
+    audioengine::useTestDevices(ToneMic{440, 12000});
+    EXPECT_EQ(FMOD_System_Init(system, 0, FMOD_INIT_NORMAL, nullptr), FMOD_ERR_INVALID_PARAM);
+    init();
+    EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr), FMOD_ERR_INITIALIZED);
+    EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, 5), FMOD_ERR_INITIALIZED);
+    EXPECT_EQ(FMOD_System_Set3DListenerAttributes(system, 1, nullptr, nullptr, nullptr, nullptr),
+              FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_Set3DSettings(system, -1.0f, 1.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 0.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
+
+    // Closed, it can be initialised again.
+    EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Update(system), FMOD_OK);
+}
+
+TEST_F(EngineTest, SoundFileErrors)
+{
+    init();
+    std::ofstream(temp.path("text.wav")) << "this is not a sound\n";
+    std::ofstream(temp.path("empty.aif")).flush();
+    mkdir(temp.path("folder.wav").c_str(), 0700);
+    writeTone(temp.path("good.wav"), 440, 0.5);
+    {
+        // Cut inside its header.
+        std::ifstream in(temp.path("good.wav"), std::ios::binary);
+        std::string head(30, '\0');
+        in.read(&head[0], 30);
+        std::ofstream(temp.path("cut.wav"), std::ios::binary) << head;
+    }
+    struct Case { std::string file; FMOD_RESULT expected; };
+    const Case cases[] = {
+        {temp.path("missing.aif"), FMOD_ERR_FILE_NOTFOUND},
+        {temp.path("missing/inside.aif"), FMOD_ERR_FILE_NOTFOUND},
+        {temp.path("text.wav"), FMOD_ERR_FORMAT},
+        {temp.path("empty.aif"), FMOD_ERR_FORMAT},
+        {temp.path("cut.wav"), FMOD_ERR_FORMAT},
+        {temp.path("folder.wav"), FMOD_ERR_FILE_BAD},
+        {temp.path("good.wav"), FMOD_OK},
+    };
+    for (const Case& c : cases) {
+        FMOD_SOUND* sound = nullptr;
+        EXPECT_EQ(FMOD_System_CreateSound(system, c.file.c_str(), fileMode, nullptr, &sound), c.expected)
+            << c.file;
+        EXPECT_EQ(sound != nullptr, c.expected == FMOD_OK) << c.file;
+    }
+    FMOD_SOUND* sound = nullptr;
+    EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, fileMode, nullptr, &sound), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_CreateSound(system, temp.path("good.wav").c_str(), fileMode, nullptr, nullptr),
+              FMOD_ERR_INVALID_PARAM);
+}
+
+TEST_F(EngineTest, UserSoundInfoErrors)
+{
+    init();
+    struct Case { const char* what; void (*spoil)(FMOD_CREATESOUNDEXINFO&); };
+    const Case cases[] = {
+        {"wrong cbsize", [](FMOD_CREATESOUNDEXINFO& i) { i.cbsize = 88; }},
+        {"zero length", [](FMOD_CREATESOUNDEXINFO& i) { i.length = 0; }},
+        {"shorter than a frame", [](FMOD_CREATESOUNDEXINFO& i) { i.length = 1; }},
+        {"zero rate", [](FMOD_CREATESOUNDEXINFO& i) { i.defaultfrequency = 0; }},
+        {"no channels", [](FMOD_CREATESOUNDEXINFO& i) { i.numchannels = 0; }},
+        {"no format", [](FMOD_CREATESOUNDEXINFO& i) { i.format = FMOD_SOUND_FORMAT_NONE; }},
+    };
+    for (const Case& c : cases) {
+        FMOD_CREATESOUNDEXINFO info = captureInfo();
+        c.spoil(info);
+        FMOD_SOUND* sound = nullptr;
+        EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_ERR_INVALID_PARAM)
+            << c.what;
+    }
+    FMOD_SOUND* sound = nullptr;
+    EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, nullptr, &sound), FMOD_ERR_INVALID_PARAM);
+}
+
+TEST_F(EngineTest, RecordingWithoutAMicrophoneFails)
+{
+    init(100, nullptr);
+    FMOD_CREATESOUNDEXINFO info = captureInfo();
+    FMOD_SOUND* sound = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_OK);
+    EXPECT_EQ(FMOD_System_RecordStart(system, sound, true), FMOD_ERR_RECORD);
+}
+
+TEST_F(EngineTest, ChannelLimitAndArgumentErrors)
+{
+    init(2);
+    FMOD_CREATESOUNDEXINFO info = captureInfo();
+    FMOD_SOUND* sound = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_OK);
+    FMOD_CHANNEL* a = nullptr;
+    FMOD_CHANNEL* b = nullptr;
+    FMOD_CHANNEL* c = nullptr;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &a), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &b), FMOD_OK);
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &c), FMOD_ERR_CHANNEL_ALLOC);
+    // Reusing a channel needs no free one and keeps its handle.
+    FMOD_CHANNEL* reused = a;
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, false, &reused), FMOD_OK);
+    EXPECT_EQ(reused, a);
+    EXPECT_EQ(FMOD_System_PlaySound(system, static_cast<FMOD_CHANNELINDEX>(7), sound, false, &c),
+              FMOD_ERR_INVALID_PARAM);
+
+    float values[16384];
+    const float inf = std::numeric_limits<float>::infinity();
+    const FMOD_VECTOR bad{0, inf, 0};
+    EXPECT_EQ(FMOD_Channel_GetWaveData(a, values, 16385, 0), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(a, values, 0, 0), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(a, values, 512, 1), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(a, nullptr, 512, 0), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetSpectrum(a, values, 100, 0, FMOD_DSP_FFT_WINDOW_RECT), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetSpectrum(a, values, 32, 0, FMOD_DSP_FFT_WINDOW_RECT), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetSpectrum(a, values, 16384, 0, FMOD_DSP_FFT_WINDOW_RECT), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetSpectrum(a, values, 64, 0, FMOD_DSP_FFT_WINDOW_MAX), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_SetVolume(a, std::numeric_limits<float>::quiet_NaN()), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_Set3DAttributes(a, nullptr, nullptr), FMOD_ERR_NEEDS3D);
+    EXPECT_EQ(FMOD_Sound_Set3DMinMaxDistance(sound, 0.0f, 10.0f), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Sound_Set3DMinMaxDistance(sound, 10.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, &bad, nullptr, nullptr, nullptr),
+              FMOD_ERR_INVALID_VECTOR);
+    const FMOD_VECTOR zero{0, 0, 0};
+    EXPECT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, nullptr, nullptr, &zero, nullptr),
+              FMOD_ERR_INVALID_VECTOR);
+
+    writeTone(temp.path("t.wav"), 440, 0.2);
+    FMOD_SOUND* placed = nullptr;
+    FMOD_CHANNEL* p = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), fileMode, nullptr, &placed), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, placed, true, &b), FMOD_OK);
+    p = b;
+    EXPECT_EQ(FMOD_Channel_Set3DAttributes(p, &bad, nullptr), FMOD_ERR_INVALID_VECTOR);
+    const FMOD_VECTOR nanVec{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    EXPECT_EQ(FMOD_Channel_Set3DAttributes(p, &nanVec, nullptr), FMOD_ERR_INVALID_VECTOR);
+}
+
+TEST_F(EngineTest, NullStaleAndForeignHandlesAreRecognised)
+{
+    init();
+    writeTone(temp.path("t.wav"), 440, 0.1);
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_2D, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    float wave[16];
+    auto* garbageChannel = reinterpret_cast<FMOD_CHANNEL*>(0x1234);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(garbageChannel, wave, 16, 0), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_Channel_SetVolume(nullptr, 1), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_Sound_Release(nullptr), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_System_Update(nullptr), FMOD_ERR_INVALID_HANDLE);
+    // A sound handle is not a channel handle.
+    EXPECT_EQ(FMOD_Channel_SetPaused(reinterpret_cast<FMOD_CHANNEL*>(sound), true), FMOD_ERR_INVALID_HANDLE);
+
+    // A sound that is not looping ends after 100 ms; its channel handle with it.
+    step(50);
+    EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_OK);
+    step(60);
+    EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_ERR_INVALID_HANDLE);
+
+    // Releasing a sound stops its channels.
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave, 16, 0), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_Sound_Release(sound), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_ERR_INVALID_HANDLE);
+}
+
+TEST_F(EngineTest, CloseAndReleaseStopRecordingAndEveryChannel)
+{
+    init();
+    startCapture();
+    FMOD_SOUND* sound = recording;
+    FMOD_CHANNEL* channel = recordChannel;
+    step(20, 5);
+    // The programs' shut-down: the sound first, then the engine; recording and channel go with them.
+    ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_SetVolume(channel, 0), FMOD_ERR_INVALID_HANDLE);
+    ASSERT_EQ(FMOD_System_Close(system), FMOD_OK);
+    ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Close(system), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_System_Release(system), FMOD_ERR_INVALID_HANDLE);
+    system = nullptr;
+
+    // Released without any of that first: everything goes too (LeakSanitizer checks).
+    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+    init();
+    startCapture();
+    step(20, 5);
+    ASSERT_EQ(FMOD_System_Close(system), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_SetVolume(recordChannel, 0), FMOD_ERR_INVALID_HANDLE);
+    float wave[4];
+    EXPECT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave, 4, 0), FMOD_ERR_INVALID_HANDLE);
+    FMOD_SOUND* survivor = recording;
+    ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_Release(survivor), FMOD_ERR_INVALID_HANDLE);
+    system = nullptr;
+}
+
+TEST_F(EngineTest, SoundsDecodeAiffAndStereoAndMixDownFor3D)
+{
+    init();
+    writeTone(temp.path("stereo.aif"), 1000, 0.5, 0.5, 2, 22050);
+    FMOD_SOUND* flat = nullptr;
+    FMOD_SOUND* placed = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("stereo.aif").c_str(), FMOD_2D, nullptr, &flat), FMOD_OK);
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("stereo.aif").c_str(), fileMode, nullptr, &placed),
+              FMOD_OK);
+    FMOD_CHANNEL* c2 = nullptr;
+    FMOD_CHANNEL* c3 = nullptr;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, flat, false, &c2), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, placed, false, &c3), FMOD_OK);
+    step(100, 2);
+    std::vector<float> spectrum(1024);
+    for (int offset : {0, 1}) {
+        ASSERT_EQ(FMOD_Channel_GetSpectrum(c2, spectrum.data(), 1024, offset, FMOD_DSP_FFT_WINDOW_HANNING),
+                  FMOD_OK);
+        // 1000 Hz at 22050 Hz in 2048 points: bin 92.9.
+        const int bin = static_cast<int>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+        EXPECT_NEAR(bin, 92.9, 1.0);
+    }
+    float wave[8];
+    EXPECT_EQ(FMOD_Channel_GetWaveData(c3, wave, 8, 1), FMOD_ERR_INVALID_PARAM);  // one channel only
+    EXPECT_EQ(FMOD_Channel_GetWaveData(c3, wave, 8, 0), FMOD_OK);
+}

@@ -1,0 +1,70 @@
+// The engine on OpenAL's own devices when there are none to be had. OpenAL reads its driver
+// list once per process, so every case runs in a child process that sets it first; this test
+// program itself never calls OpenAL.
+#include "audioengine/AudioEngine.h"
+#include "common/ErrorCheck.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Runs `body` in a child whose OpenAL knows only the given drivers; returns what it printed.
+ChildResult withDrivers(const char* drivers, void (*body)())
+{
+    return runInChild([&] {
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        unsetenv("PULSE_SERVER");
+        body();
+    });
+}
+
+} // namespace
+
+TEST(RealDevices, NoOutputDeviceFailsInitAndEndsAProgramThroughErrCheck)
+{
+    const ChildResult r = withDrivers("nosuchdriver", [] {
+        FMOD_SYSTEM* system = nullptr;
+        FMOD_RESULT result = FMOD_System_Create(&system);
+        ERRCHECK(result);
+        result = FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr);
+        std::printf("init %d\n", result);
+        std::printf("release %d\n", FMOD_System_Release(system));
+        FMOD_System_Create(&system);
+        ERRCHECK(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr));
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.out, "init 56\nrelease 0\nFMOD error! (56) The output device could not be initialized. \n");
+}
+
+TEST(RealDevices, NoCaptureDeviceFailsRecordStart)
+{
+    const ChildResult r = withDrivers("null", [] {
+        FMOD_SYSTEM* system = nullptr;
+        FMOD_SOUND* sound = nullptr;
+        FMOD_CREATESOUNDEXINFO info{};
+        info.cbsize = sizeof info;
+        info.numchannels = 1;
+        info.format = FMOD_SOUND_FORMAT_PCM16;
+        info.defaultfrequency = 44100;
+        info.length = 11025;
+        std::printf("%d", FMOD_System_Create(&system));
+        std::printf(" %d", FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr));
+        std::printf(" %d", FMOD_System_CreateSound(system, nullptr, 0x44A, &info, &sound));
+        std::printf(" %d", FMOD_System_RecordStart(system, sound, true));
+        // Nothing records, so the channel hears silence; updates carry on.
+        FMOD_CHANNEL* channel = nullptr;
+        std::printf(" %d", FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, false, &channel));
+        std::printf(" %d", FMOD_System_Update(system));
+        std::printf(" %d", FMOD_Sound_Release(sound));
+        std::printf(" %d", FMOD_System_Close(system));
+        std::printf(" %d\n", FMOD_System_Release(system));
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "0 0 0 63 0 0 0 0 0\n");
+}

@@ -1,0 +1,199 @@
+// 3D placement, distance attenuation, doppler and the limit on really mixed channels, measured on
+// the rendered output of the loopback device.
+#include "EngineFixture.h"
+
+#include <algorithm>
+
+using namespace enginetest;
+
+namespace {
+
+class SpatialTest : public EngineTest
+{
+protected:
+    // A looping 3D tone at `hz`, min distance 1, max 1000.
+    FMOD_SOUND* tone(double hz)
+    {
+        const std::string path = temp.path("tone" + std::to_string(static_cast<int>(hz)) + ".wav");
+        writeTone(path, hz, 1.0, 0.5);
+        FMOD_SOUND* sound = nullptr;
+        EXPECT_EQ(FMOD_System_CreateSound(system, path.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL,
+                                          nullptr, &sound),
+                  FMOD_OK);
+        EXPECT_EQ(FMOD_Sound_Set3DMinMaxDistance(sound, 1.0f, 1000.0f), FMOD_OK);
+        EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_LOOP_NORMAL), FMOD_OK);
+        return sound;
+    }
+    // Starts `sound` paused, places it, unpauses it: the way the emitters start.
+    FMOD_CHANNEL* emit(FMOD_SOUND* sound, FMOD_VECTOR pos)
+    {
+        FMOD_CHANNEL* channel = nullptr;
+        const FMOD_VECTOR still{0, 0, 0};
+        EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, true, &channel), FMOD_OK);
+        EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &pos, &still), FMOD_OK);
+        EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_OK);
+        return channel;
+    }
+    void listener(FMOD_VECTOR pos, FMOD_VECTOR vel)
+    {
+        const FMOD_VECTOR forward{0, 0, 1}, up{0, 1, 0};
+        ASSERT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, &pos, &vel, &forward, &up), FMOD_OK);
+    }
+    // Renders a while and keeps the last `ms` of it (the first buffers hold the start-up).
+    std::vector<float> settle(double ms)
+    {
+        render(100);
+        return render(ms);
+    }
+};
+
+} // namespace
+
+TEST_F(SpatialTest, SoundToTheRightIsHeardOnTheRightAndToTheLeftOnTheLeft)
+{
+    init();
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 1.0f), FMOD_OK);
+    FMOD_SOUND* sound = tone(440);
+    listener({0, 0, 0}, {0, 0, 0});
+    FMOD_CHANNEL* channel = emit(sound, {5, 0, 0});
+    std::vector<float> out = settle(300);
+    EXPECT_GT(rms(out, 1), 3 * rms(out, 0)) << "right " << rms(out, 1) << " left " << rms(out, 0);
+
+    const FMOD_VECTOR left{-5, 0, 0};
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(channel, &left, nullptr), FMOD_OK);
+    out = settle(300);
+    EXPECT_GT(rms(out, 0), 3 * rms(out, 1)) << "left " << rms(out, 0) << " right " << rms(out, 1);
+
+    // Straight ahead (+z) both sides hear the same.
+    const FMOD_VECTOR ahead{0, 0, 5};
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(channel, &ahead, nullptr), FMOD_OK);
+    out = settle(300);
+    EXPECT_NEAR(rms(out, 0), rms(out, 1), 0.02 * rms(out, 0));
+}
+
+TEST_F(SpatialTest, LevelFallsWithInverseDistance)
+{
+    init();
+    FMOD_SOUND* sound = tone(440);
+    listener({0, 0, 0}, {0, 0, 0});
+    FMOD_CHANNEL* channel = emit(sound, {0, 0, 1});
+    const std::vector<float> near = settle(300);
+    const FMOD_VECTOR far{0, 0, 10};
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(channel, &far, nullptr), FMOD_OK);
+    const std::vector<float> distant = settle(300);
+    const double ratio = toneLevel(near, 0, 440) / toneLevel(distant, 0, 440);
+    EXPECT_NEAR(ratio, 10.0, 0.5);
+
+    // A rolloff of 0.5 halves the fall: gain 1 / (1 + 0.5 x 9).
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 0.5f), FMOD_OK);
+    const std::vector<float> softer = settle(300);
+    EXPECT_NEAR(toneLevel(near, 0, 440) / toneLevel(softer, 0, 440), 5.5, 0.3);
+}
+
+TEST_F(SpatialTest, ListenerMovingTowardTheSoundHearsItHigher)
+{
+    init();
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 1.0f), FMOD_OK);
+    FMOD_SOUND* sound = tone(440);
+    emit(sound, {0, 0, 10});
+    // Velocities are units per second; sound travels at 340 units per second.
+    listener({0, 0, 0}, {0, 0, 34});
+    EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 + 34) / 340, 2.0);
+    listener({0, 0, 0}, {0, 0, -34});
+    EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 - 34) / 340, 2.0);
+
+    // A doppler scale of 0 turns the effect off.
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 0.0f, 1.0f, 1.0f), FMOD_OK);
+    EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0, 2.0);
+}
+
+TEST_F(SpatialTest, NonFiniteVelocityCountsAsAtRest)
+{
+    init();
+    FMOD_SOUND* sound = tone(440);
+    FMOD_CHANNEL* channel = emit(sound, {0, 0, 10});
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const FMOD_VECTOR pos{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
+    // Two frames in the same millisecond: 10 units / 0 ms.
+    const FMOD_VECTOR broken[] = {{inf, 0, 0}, {nan, nan, nan}, {0, -inf, 3}};
+    for (const FMOD_VECTOR& vel : broken) {
+        EXPECT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, &pos, &vel, &forward, &up), FMOD_OK);
+        EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, nullptr, &vel), FMOD_OK);
+        const std::vector<float> out = settle(500);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); }));
+        EXPECT_NEAR(zeroCrossingFrequency(out, 0), 440.0, 2.0);
+    }
+}
+
+TEST_F(SpatialTest, OnlyTheMostAudibleChannelsAreMixed)
+{
+    ASSERT_EQ(FMOD_System_SetSoftwareChannels(system, 5), FMOD_OK);
+    init(1000);
+    FMOD_SOUND* low = tone(440);
+    FMOD_SOUND* high = tone(1320);
+    listener({0, 0, 0}, {0, 0, 0});
+    // Five 440 Hz emitters at distance 2, forty-five 1320 Hz emitters at distance 4.
+    std::vector<FMOD_CHANNEL*> lows, highs;
+    for (int i = 0; i < 5; ++i)
+        lows.push_back(emit(low, {0, 0, 2}));
+    for (int i = 0; i < 45; ++i)
+        highs.push_back(emit(high, {0, 0, 4}));
+    std::vector<float> out = settle(300);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 5);
+    EXPECT_GT(toneLevel(out, 0, 440), 0.5);
+    EXPECT_LT(toneLevel(out, 0, 1320), 0.001);
+
+    // Five of the high ones come nearest: now only they are heard.
+    for (int i = 0; i < 5; ++i) {
+        const FMOD_VECTOR nearer{0, 0, 1};
+        ASSERT_EQ(FMOD_Channel_Set3DAttributes(highs[i], &nearer, nullptr), FMOD_OK);
+    }
+    out = settle(300);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 5);
+    EXPECT_LT(toneLevel(out, 0, 440), 0.001);
+    EXPECT_GT(toneLevel(out, 0, 1320), 0.5);
+
+    // A silent channel is never mixed, even with voices to spare.
+    for (FMOD_CHANNEL* c : highs)
+        ASSERT_EQ(FMOD_Channel_SetVolume(c, 0.0f), FMOD_OK);
+    out = settle(300);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 5);
+    EXPECT_GT(toneLevel(out, 0, 440), 0.5);
+    EXPECT_LT(toneLevel(out, 0, 1320), 0.001);
+}
+
+TEST_F(SpatialTest, VirtualChannelsKeepTheirPlaceInTime)
+{
+    ASSERT_EQ(FMOD_System_SetSoftwareChannels(system, 1), FMOD_OK);
+    init();
+    // Sample i of the sound is i / 100000: the wave data tells the play position.
+    std::vector<float> ramp(44100);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i) / 100000.0f;
+    const std::string path = temp.path("ramp.wav");
+    writeSamples(path, ramp);
+    FMOD_SOUND* sound = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, path.c_str(), FMOD_3D | FMOD_LOOP_NORMAL, nullptr, &sound),
+              FMOD_OK);
+    FMOD_CHANNEL* nearer = emit(sound, {0, 0, 1});
+    FMOD_CHANNEL* farther = emit(sound, {0, 0, 3});
+    step(100, 3);  // 300 ms: 13230 frames
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 1);
+    for (FMOD_CHANNEL* c : {nearer, farther}) {
+        float last = 0;
+        ASSERT_EQ(FMOD_Channel_GetWaveData(c, &last, 1, 0), FMOD_OK);
+        EXPECT_NEAR(last * 100000.0f, 13229.0f, 1.0f);
+    }
+    // The virtual one comes forward and goes on from its place; the other goes on virtually.
+    const FMOD_VECTOR close{0, 0, 0.5f}, away{0, 0, 9};
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(farther, &close, nullptr), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(nearer, &away, nullptr), FMOD_OK);
+    step(100, 8);  // 1.1 s in all: 48510 frames, so the loop has wrapped to 4410
+    for (FMOD_CHANNEL* c : {nearer, farther}) {
+        float wave[2] = {};
+        ASSERT_EQ(FMOD_Channel_GetWaveData(c, wave, 2, 0), FMOD_OK);
+        EXPECT_NEAR(wave[1] * 100000.0f, 4409.0f, 1.0f);
+        EXPECT_NEAR((wave[1] - wave[0]) * 100000.0f, 1.0f, 0.01f);
+    }
+}
