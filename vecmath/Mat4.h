@@ -2,6 +2,8 @@
 #ifndef VECMATH_MAT4_H
 #define VECMATH_MAT4_H
 
+#include <iosfwd>
+
 #include "vecmath/Basics.h"
 #include "vecmath/Vec3.h"
 #include "vecmath/Vec4.h"
@@ -62,5 +64,8 @@ Mat4 adj(const Mat4& m);   // cofactors, not transposed
 Real trace(const Mat4& m);
 Real det(const Mat4& m);
 Mat4 inv(const Mat4& m);   // trans(adj(m)) / det, with no test of the determinant
+
+std::ostream& operator<<(std::ostream& s, const Mat4& v);
+std::istream& operator>>(std::istream& s, Mat4& v);
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef VECMATH_VEC2_H
 #define VECMATH_VEC2_H
 
+#include <iosfwd>
+
 #include "vecmath/Basics.h"
 
 class Vec2
@@ -24,5 +26,8 @@ protected:
 
 inline Real dot(const Vec2& a, const Vec2& b) { return a[0] * b[0] + a[1] * b[1]; }
 inline Real len(const Vec2& v) { return std::sqrt(dot(v, v)); }
+
+std::ostream& operator<<(std::ostream& s, const Vec2& v);
+std::istream& operator>>(std::istream& s, Vec2& v);
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef VECMATH_VEC3_H
 #define VECMATH_VEC3_H
 
+#include <iosfwd>
+
 #include "vecmath/Basics.h"
 
 class Vec3
@@ -44,5 +46,8 @@ protected:
 inline Real dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline Real len(const Vec3& v) { return std::sqrt(dot(v, v)); }
 inline Vec3 norm(const Vec3& v) { return v / len(v); }
+
+std::ostream& operator<<(std::ostream& s, const Vec3& v);
+std::istream& operator>>(std::istream& s, Vec3& v);
 
 #endif

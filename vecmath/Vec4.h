@@ -2,6 +2,8 @@
 #ifndef VECMATH_VEC4_H
 #define VECMATH_VEC4_H
 
+#include <iosfwd>
+
 #include "vecmath/Basics.h"
 #include "vecmath/Vec3.h"
 
@@ -63,5 +65,8 @@ protected:
 Vec4 cross(const Vec4& a, const Vec4& b, const Vec4& c);
 // The projection of a homogeneous point: the first three elements divided by the fourth.
 Vec3 proj(const Vec4& v);
+
+std::ostream& operator<<(std::ostream& s, const Vec4& v);
+std::istream& operator>>(std::istream& s, Vec4& v);
 
 #endif

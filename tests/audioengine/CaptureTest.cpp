@@ -148,3 +148,44 @@ TEST_F(EngineTest, ChannelAtVolumeZeroReportsItsSignalButIsNeverMixed)
     const std::vector<float> tail(loud.begin() + static_cast<long>(loud.size() / 2), loud.end());
     EXPECT_GT(toneLevel(tail, 0, 440), 0.1);
 }
+
+TEST_F(EngineTest, RecordingFillsUserSoundsOfEveryFormatAndChannelCount)
+{
+    init();
+    struct Case { FMOD_SOUND_FORMAT format; int channels; int rate; };
+    const Case cases[] = {
+        {FMOD_SOUND_FORMAT_PCM8, 1, 22050},
+        {FMOD_SOUND_FORMAT_PCM16, 2, 44100},
+        {FMOD_SOUND_FORMAT_PCM24, 1, 48000},
+        {FMOD_SOUND_FORMAT_PCMFLOAT, 2, 44100},
+    };
+    for (const Case& c : cases) {
+        FMOD_CREATESOUNDEXINFO info{};
+        info.cbsize = sizeof info;
+        info.numchannels = c.channels;
+        info.format = c.format;
+        info.defaultfrequency = c.rate;
+        info.length = 20000;
+        FMOD_SOUND* sound = nullptr;
+        FMOD_CHANNEL* channel = nullptr;
+        ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_LOOP_NORMAL | FMOD_2D | FMOD_OPENUSER, &info,
+                                          &sound),
+                  FMOD_OK);
+        ASSERT_EQ(FMOD_System_RecordStart(system, sound, true), FMOD_OK);
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+        ASSERT_EQ(FMOD_Channel_SetVolume(channel, 0.0f), FMOD_OK);
+        step(20, 30);
+        for (int offset = 0; offset < c.channels; ++offset) {
+            std::vector<float> spectrum(4096);
+            ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 4096, offset,
+                                               FMOD_DSP_FFT_WINDOW_HANNING),
+                      FMOD_OK);
+            EXPECT_NEAR(strongestBin(spectrum) * c.rate / 8192.0, 440.0, c.rate / 8192.0)
+                << c.format << " channel " << offset;
+        }
+        EXPECT_EQ(FMOD_Channel_GetSpectrum(channel, std::vector<float>(64).data(), 64, c.channels,
+                                           FMOD_DSP_FFT_WINDOW_RECT),
+                  FMOD_ERR_INVALID_PARAM);
+        ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    }
+}

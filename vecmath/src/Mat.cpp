@@ -1,4 +1,15 @@
 #include "vecmath/Mat4.h"
+#include "vecmath/Mat2.h"
+#include "vecmath/Mat3.h"
+#include "vecmath/Mat.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <istream>
+#include <limits>
+#include <new>
+#include <ostream>
 
 Mat4::Mat4(Real a, Real b, Real c, Real d,
            Real e, Real f, Real g, Real h,
@@ -282,4 +293,840 @@ Mat4 inv(const Mat4& m)
         for (Int j = 0; j < 4; j++)
             result[i][j] /= d;
     return result;
+}
+
+// --- Mat2 ---------------------------------------------------------------------------------
+
+Bool Mat2::operator==(const Mat2& m) const
+{
+    return row[0] == m.row[0] && row[1] == m.row[1];
+}
+
+Bool Mat2::operator!=(const Mat2& m) const
+{
+    return !(*this == m);
+}
+
+Mat2& Mat2::MakeRot(Real theta)
+{
+    Real c = std::cos(theta), s = std::sin(theta);
+    row[0][0] = c;
+    row[0][1] = -s;
+    row[1][0] = s;
+    row[1][1] = c;
+    return *this;
+}
+
+Mat2& Mat2::MakeScale(const Vec2& s)
+{
+    row[0][0] = s[0];
+    row[0][1] = 0.0;
+    row[1][0] = 0.0;
+    row[1][1] = s[1];
+    return *this;
+}
+
+Real det(const Mat2& m)
+{
+    return m[0][0] * m[1][1] - m[1][0] * m[0][1];
+}
+
+Mat2 inv(const Mat2& m)
+{
+    Real d = m[0][0] * m[1][1] + m[0][1] * -m[1][0];
+    Mat2 result;
+    result[0][0] = m[1][1] / d;
+    result[0][1] = -m[0][1] / d;
+    result[1][0] = -m[1][0] / d;
+    result[1][1] = m[0][0] / d;
+    return result;
+}
+
+Mat2 oprod(const Vec2& a, const Vec2& b)
+{
+    Mat2 result;
+    for (Int i = 0; i < 2; i++)
+        for (Int j = 0; j < 2; j++)
+            result[i][j] = a[i] * b[j];
+    return result;
+}
+
+// --- Mat3 ---------------------------------------------------------------------------------
+
+Mat3::Mat3(Real a, Real b, Real c,
+           Real d, Real e, Real f,
+           Real g, Real h, Real i)
+{
+    row[0] = Vec3(a, b, c);
+    row[1] = Vec3(d, e, f);
+    row[2] = Vec3(g, h, i);
+}
+
+Mat3::Mat3(const Mat3& m)
+{
+    for (Int i = 0; i < 3; i++)
+        row[i] = m.row[i];
+}
+
+Mat3& Mat3::operator=(const Mat3& m)
+{
+    for (Int i = 0; i < 3; i++)
+        row[i] = m.row[i];
+    return *this;
+}
+
+Void Mat3::MakeZero()
+{
+    MakeBlock(0.0);
+}
+
+Void Mat3::MakeDiag(Real k)
+{
+    for (Int i = 0; i < 3; i++)
+        for (Int j = 0; j < 3; j++)
+            row[i][j] = (i == j) ? k : 0.0;
+}
+
+Void Mat3::MakeBlock(Real k)
+{
+    for (Int i = 0; i < 3; i++)
+        for (Int j = 0; j < 3; j++)
+            row[i][j] = k;
+}
+
+Mat3& Mat3::MakeRot(const Vec4& q)
+{
+    Real x = q[0], y = q[1], z = q[2], w = q[3];
+
+    row[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
+    row[0][1] = 2.0 * x * y - 2.0 * z * w;
+    row[0][2] = 2.0 * x * z + 2.0 * y * w;
+
+    row[1][0] = 2.0 * x * y + 2.0 * z * w;
+    row[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
+    row[1][2] = 2.0 * y * z - 2.0 * x * w;
+
+    row[2][0] = 2.0 * x * z - 2.0 * y * w;
+    row[2][1] = 2.0 * y * z + 2.0 * x * w;
+    row[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
+
+    return *this;
+}
+
+Mat3& Mat3::MakeRot(const Vec3& axis, Real theta)
+{
+    Real h = 0.5 * theta;
+    Real s = std::sin(h);
+    return MakeRot(Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h)));
+}
+
+Mat3& Mat3::MakeScale(const Vec3& s)
+{
+    MakeZero();
+    row[0][0] = s[0];
+    row[1][1] = s[1];
+    row[2][2] = s[2];
+    return *this;
+}
+
+Mat3& Mat3::MakeHRot(Real theta)
+{
+    Real c = std::cos(theta), s = std::sin(theta);
+    MakeDiag(1.0);
+    row[0][0] = c;
+    row[0][1] = -s;
+    row[1][0] = s;
+    row[1][1] = c;
+    return *this;
+}
+
+Mat3& Mat3::MakeHScale(const Vec2& s)
+{
+    MakeDiag(1.0);
+    row[0][0] = s[0];
+    row[1][1] = s[1];
+    return *this;
+}
+
+Mat3& Mat3::MakeHTrans(const Vec2& t)
+{
+    MakeDiag(1.0);
+    row[0][2] = t[0];
+    row[1][2] = t[1];
+    return *this;
+}
+
+Mat3& Mat3::operator+=(const Mat3& m)
+{
+    for (Int i = 0; i < 3; i++)
+        row[i] += m.row[i];
+    return *this;
+}
+
+Mat3& Mat3::operator-=(const Mat3& m)
+{
+    for (Int i = 0; i < 3; i++)
+        row[i] -= m.row[i];
+    return *this;
+}
+
+Mat3& Mat3::operator*=(const Mat3& m)
+{
+    // The product goes to a temporary first, so m *= m squares m.
+    *this = *this * m;
+    return *this;
+}
+
+Mat3& Mat3::operator*=(Real s)
+{
+    for (Int i = 0; i < 3; i++)
+        row[i] *= s;
+    return *this;
+}
+
+Mat3& Mat3::operator/=(Real s)
+{
+    for (Int i = 0; i < 3; i++)
+        row[i] /= s;
+    return *this;
+}
+
+Bool Mat3::operator==(const Mat3& m) const
+{
+    return row[0] == m.row[0] && row[1] == m.row[1] && row[2] == m.row[2];
+}
+
+Bool Mat3::operator!=(const Mat3& m) const
+{
+    return !(*this == m);
+}
+
+Mat3 Mat3::operator+(const Mat3& m) const
+{
+    Mat3 result(*this);
+    return result += m;
+}
+
+Mat3 Mat3::operator-(const Mat3& m) const
+{
+    Mat3 result(*this);
+    return result -= m;
+}
+
+Mat3 Mat3::operator-() const
+{
+    Mat3 result;
+    for (Int i = 0; i < 3; i++)
+        result.row[i] = -row[i];
+    return result;
+}
+
+Mat3 Mat3::operator*(const Mat3& m) const
+{
+    Mat3 result;
+    for (Int i = 0; i < 3; i++)
+        for (Int j = 0; j < 3; j++)
+            result.row[i][j] = row[i][0] * m.row[0][j] + row[i][1] * m.row[1][j]
+                               + row[i][2] * m.row[2][j];
+    return result;
+}
+
+Mat3 Mat3::operator*(Real s) const
+{
+    Mat3 result(*this);
+    return result *= s;
+}
+
+Mat3 Mat3::operator/(Real s) const
+{
+    Mat3 result(*this);
+    return result /= s;
+}
+
+Mat3 oprod(const Vec3& a, const Vec3& b)
+{
+    Mat3 result;
+    for (Int i = 0; i < 3; i++)
+        for (Int j = 0; j < 3; j++)
+            result[i][j] = a[i] * b[j];
+    return result;
+}
+
+Mat3 trans(const Mat3& m)
+{
+    Mat3 result;
+    for (Int i = 0; i < 3; i++)
+        for (Int j = 0; j < 3; j++)
+            result[i][j] = m[j][i];
+    return result;
+}
+
+Mat3 adj(const Mat3& m)
+{
+    // Row i is the cross product of the two other rows, in cyclic order.
+    return Mat3(m[1][1] * m[2][2] - m[1][2] * m[2][1],
+                m[1][2] * m[2][0] - m[1][0] * m[2][2],
+                m[1][0] * m[2][1] - m[1][1] * m[2][0],
+
+                m[2][1] * m[0][2] - m[2][2] * m[0][1],
+                m[2][2] * m[0][0] - m[2][0] * m[0][2],
+                m[2][0] * m[0][1] - m[2][1] * m[0][0],
+
+                m[0][1] * m[1][2] - m[0][2] * m[1][1],
+                m[0][2] * m[1][0] - m[0][0] * m[1][2],
+                m[0][0] * m[1][1] - m[0][1] * m[1][0]);
+}
+
+Real trace(const Mat3& m)
+{
+    return m[0][0] + m[1][1] + m[2][2];
+}
+
+Real det(const Mat3& m)
+{
+    Real c0 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    Real c1 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    Real c2 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    return m[0][0] * c0 + m[0][1] * c1 + m[0][2] * c2;
+}
+
+Mat3 inv(const Mat3& m)
+{
+    Mat3 a = adj(m);
+    Real d = a[0][0] * m[0][0] + a[0][1] * m[0][1] + a[0][2] * m[0][2];
+
+    Mat3 result = trans(a);
+    for (Int i = 0; i < 3; i++)
+        for (Int j = 0; j < 3; j++)
+            result[i][j] /= d;
+    return result;
+}
+
+// --- Mat: storage and views ---------------------------------------------------------------
+
+namespace {
+
+// The number of elements of a rows x cols matrix, in size_t. A shape that is negative, whose
+// row count would collide with the view flag, or whose buffer could not be addressed fails
+// like an allocation that is too large.
+size_t elementCount(Int r, Int c)
+{
+    if (r < 0 || c < 0)
+        throw std::bad_array_new_length();
+    size_t n = size_t(r) * size_t(c);  // both below 2^31: no wrap in 64 bits
+    if (n > std::numeric_limits<size_t>::max() / sizeof(Real))
+        throw std::bad_array_new_length();
+    return n;
+}
+
+Real* allocate(Int r, Int c)
+{
+    return new Real[elementCount(r, c)];
+}
+
+bool isWhite(std::istream::int_type c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void skipWhite(std::istream& s)
+{
+    while (isWhite(s.peek()))
+        s.get();
+}
+
+} // namespace
+
+Mat::Mat() : data(0), rows(0), cols(0)
+{
+}
+
+Mat::Mat(Int r, Int c) : data(allocate(r, c)), rows(UInt(r)), cols(UInt(c))
+{
+}
+
+Mat::Mat(Int r, Int c, ZeroOrOne k) : data(allocate(r, c)), rows(UInt(r)), cols(UInt(c))
+{
+    MakeDiag(Real(k));
+}
+
+Mat::Mat(Int r, Int c, Block k) : data(allocate(r, c)), rows(UInt(r)), cols(UInt(c))
+{
+    MakeBlock(Real(k));
+}
+
+Mat::Mat(Int r, Int c, Double first, ...) : data(allocate(r, c)), rows(UInt(r)), cols(UInt(c))
+{
+    size_t n = Size();
+    if (n == 0)
+        return;  // no place for even the first value
+    va_list args;
+    va_start(args, first);
+    data[0] = first;
+    for (size_t i = 1; i < n; i++)
+        data[i] = va_arg(args, double);
+    va_end(args);
+}
+
+Mat::Mat(const Mat& m) : data(allocate(m.Rows(), m.Cols())), rows(UInt(m.Rows())), cols(m.cols)
+{
+    size_t n = Size();
+    for (size_t i = 0; i < n; i++)
+        data[i] = m.data[i];
+}
+
+Mat::Mat(const Mat2& m) : data(const_cast<Real*>(&m[0][0])), rows(2 | VL_REF_FLAG), cols(2)
+{
+}
+
+Mat::Mat(const Mat3& m) : data(const_cast<Real*>(&m[0][0])), rows(3 | VL_REF_FLAG), cols(3)
+{
+}
+
+Mat::Mat(const Mat4& m) : data(const_cast<Real*>(&m[0][0])), rows(4 | VL_REF_FLAG), cols(4)
+{
+}
+
+Mat::~Mat()
+{
+    if (!IsRef())
+        delete[] data;
+}
+
+// An owner takes the shape r x c, with a new buffer only when it needs more elements than it
+// has. The new buffer is allocated before the old one is released, so a failed allocation leaves
+// the matrix as it was.
+void Mat::Resize(Int r, Int c)
+{
+    size_t n = elementCount(r, c);
+    if (n > Size()) {
+        Real* fresh = new Real[n];
+        delete[] data;
+        data = fresh;
+    }
+    rows = UInt(r);
+    cols = UInt(c);
+}
+
+Void Mat::SetSize(Int r, Int c)
+{
+    if (IsRef()) {
+        _Assert(false, "(Mat::SetSize) Trying to resize a matrix reference", "src/Mat", 155);
+        return;  // a view has no storage of its own to resize: it stays as it is
+    }
+    Resize(r, c);
+}
+
+Void Mat::SetSize(const Mat& m)
+{
+    SetSize(m.Rows(), m.Cols());
+}
+
+Mat& Mat::operator=(const Mat& m)
+{
+    if (!IsRef()) {
+        if (this == &m)
+            return *this;
+        Resize(m.Rows(), m.Cols());
+    }
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] = m[i];
+    return *this;
+}
+
+template <class Fixed>
+Mat& Mat::AssignFixed(const Fixed& m, Int n)
+{
+    if (!IsRef())
+        Resize(n, n);
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] = m[i];
+    return *this;
+}
+
+Mat& Mat::operator=(const Mat2& m) { return AssignFixed(m, 2); }
+Mat& Mat::operator=(const Mat3& m) { return AssignFixed(m, 3); }
+Mat& Mat::operator=(const Mat4& m) { return AssignFixed(m, 4); }
+
+Void Mat::MakeZero()
+{
+    size_t n = Size();
+    for (size_t i = 0; i < n; i++)
+        data[i] = 0.0;
+}
+
+Void Mat::MakeDiag(Real k)
+{
+    for (Int i = 0; i < Rows(); i++)
+        for (Int j = 0; j < Cols(); j++)
+            data[size_t(i) * cols + j] = (i == j) ? k : 0.0;
+}
+
+Void Mat::MakeDiag()
+{
+    MakeDiag(1.0);
+}
+
+Void Mat::MakeBlock(Real k)
+{
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i].MakeBlock(k);
+}
+
+Void Mat::MakeBlock()
+{
+    MakeBlock(1.0);
+}
+
+// --- Mat: arithmetic ----------------------------------------------------------------------
+
+Bool Mat::Overlaps(const Mat& m) const
+{
+    if (Size() == 0 || m.Size() == 0)
+        return false;
+    std::uintptr_t a = reinterpret_cast<std::uintptr_t>(data);
+    std::uintptr_t b = reinterpret_cast<std::uintptr_t>(m.data);
+    return a < b + m.Size() * sizeof(Real) && b < a + Size() * sizeof(Real);
+}
+
+Mat& Mat::operator+=(const Mat& m)
+{
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] += m[i];
+    return *this;
+}
+
+Mat& Mat::operator-=(const Mat& m)
+{
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] -= m[i];
+    return *this;
+}
+
+Mat& Mat::operator*=(const Mat& m)
+{
+    // Each row's product reads all of m: when m shares this matrix's storage (m is this matrix,
+    // or a second view of the same fixed-size matrix), multiply by a copy taken beforehand.
+    if (Overlaps(m)) {
+        Mat copy(m);
+        return *this *= copy;
+    }
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] = (*this)[i] * m;
+    return *this;
+}
+
+Mat& Mat::operator*=(Real s)
+{
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] *= s;
+    return *this;
+}
+
+Mat& Mat::operator/=(Real s)
+{
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i] /= s;
+    return *this;
+}
+
+Mat& Mat::Clamp(Real threshold)
+{
+    for (Int i = 0; i < Rows(); i++)
+        (*this)[i].Clamp(threshold);
+    return *this;
+}
+
+Mat& Mat::Clamp()
+{
+    return Clamp(1e-7);
+}
+
+Bool operator==(const Mat& a, const Mat& b)
+{
+    for (Int i = 0; i < a.Rows(); i++)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+Bool operator!=(const Mat& a, const Mat& b)
+{
+    return !(a == b);
+}
+
+Mat operator+(const Mat& a, const Mat& b)
+{
+    Mat result(a.Rows(), a.Cols());
+    for (Int i = 0; i < a.Rows(); i++)
+        result[i] = a[i] + b[i];
+    return result;
+}
+
+Mat operator-(const Mat& a, const Mat& b)
+{
+    Mat result(a.Rows(), a.Cols());
+    for (Int i = 0; i < a.Rows(); i++)
+        result[i] = a[i] - b[i];
+    return result;
+}
+
+Mat operator-(const Mat& m)
+{
+    Mat result(m.Rows(), m.Cols());
+    for (Int i = 0; i < m.Rows(); i++)
+        result[i] = -m[i];
+    return result;
+}
+
+Mat operator*(const Mat& m, Real s)
+{
+    Mat result(m.Rows(), m.Cols());
+    for (Int i = 0; i < m.Rows(); i++)
+        result[i] = m[i] * s;
+    return result;
+}
+
+Mat operator/(const Mat& m, Real s)
+{
+    Mat result(m.Rows(), m.Cols());
+    for (Int i = 0; i < m.Rows(); i++)
+        result[i] = m[i] / s;
+    return result;
+}
+
+Mat operator*(const Mat& a, const Mat& b)
+{
+    Mat result(a.Rows(), b.Cols());
+    for (Int i = 0; i < a.Rows(); i++)
+        result[i] = a[i] * b;
+    return result;
+}
+
+Vec operator*(const Mat& m, const Vec& v)
+{
+    Vec result(m.Rows());
+    for (Int i = 0; i < m.Rows(); i++)
+        result[i] = dot(v, m[i]);
+    return result;
+}
+
+Vec operator*(const Vec& v, const Mat& m)
+{
+    // Row by row: r[j] = ((0 + v[0] m[0][j]) + v[1] m[1][j]) + ...
+    Vec result(m.Cols(), vl_zero);
+    for (Int i = 0; i < m.Rows(); i++) {
+        const Vec& row = m[i];
+        Real vi = v[i];
+        for (Int j = 0; j < m.Cols(); j++)
+            result[j] += vi * row[j];
+    }
+    return result;
+}
+
+Mat trans(const Mat& m)
+{
+    Mat result(m.Cols(), m.Rows());
+    for (Int i = 0; i < m.Rows(); i++) {
+        const Vec& row = m[i];
+        for (Int j = 0; j < m.Cols(); j++)
+            result[j][i] = row[j];
+    }
+    return result;
+}
+
+Real trace(const Mat& m)
+{
+    // Only the elements the matrix holds: a non-square matrix sums its leading square block.
+    Int n = std::min(m.Rows(), m.Cols());
+    Real sum = 0.0;
+    for (Int i = 0; i < n; i++)
+        sum += m[i][i];
+    return sum;
+}
+
+Mat clamped(const Mat& m, Real threshold)
+{
+    Mat result(m);
+    result.Clamp(threshold);
+    return result;
+}
+
+Mat clamped(const Mat& m)
+{
+    return clamped(m, 1e-7);
+}
+
+Mat oprod(const Vec& a, const Vec& b)
+{
+    Mat result(a.Elts(), b.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = a[i] * b;
+    return result;
+}
+
+// --- Mat: general inverse -----------------------------------------------------------------
+
+Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
+{
+    Int n = m.Rows();
+
+    // With fewer columns than rows the elimination would run past the copy's rows: there is
+    // no inverse to give, so the result and the determinant are NaN throughout.
+    if (m.Cols() < n) {
+        Real nan = std::numeric_limits<Real>::quiet_NaN();
+        Mat result(n, n);
+        for (Int i = 0; i < n; i++)
+            result[i].MakeBlock(nan);
+        if (determinant)
+            *determinant = nan;
+        return result;
+    }
+
+    Mat A(m);
+    Mat B(n, n, vl_one);
+    Real d = 1.0;
+
+    for (Int i = 0; i < n; i++) {
+        // Pivot: the lowest row from i on with the largest magnitude in column i. When every
+        // candidate is NaN none wins and row i itself serves (the result is NaN either way).
+        Int p = i;
+        Real best = -1.0;
+        for (Int j = i; j < n; j++) {
+            Real a = abs(A[j][i]);
+            if (a > best) {
+                best = a;
+                p = j;
+            }
+        }
+
+        if (p != i) {
+            Vec ai = A[i], ap = A[p];
+            for (Int k = i; k < n; k++)
+                std::swap(ai[k], ap[k]);
+            Vec bi = B[i], bp = B[p];
+            for (Int k = 0; k < n; k++)
+                std::swap(bi[k], bp[k]);
+            d = -d;
+        }
+
+        Vec ai = A[i], bi = B[i];
+        Real pv = ai[i];
+        d = d * pv;
+
+        for (Int k = i + 1; k < n; k++)
+            ai[k] = ai[k] / pv;
+        for (Int k = 0; k < n; k++)
+            bi[k] = bi[k] / pv;
+
+        for (Int r = i + 1; r < n; r++) {
+            Vec ar = A[r], br = B[r];
+            Real f = ar[i];
+            for (Int k = i + 1; k < n; k++)
+                ar[k] = ar[k] - f * ai[k];
+            for (Int k = 0; k < n; k++)
+                br[k] = br[k] - f * bi[k];
+        }
+    }
+
+    for (Int i = n - 1; i >= 1; i--) {
+        Vec bi = B[i];
+        for (Int j = 0; j < i; j++) {
+            Vec bj = B[j];
+            Real f = A[j][i];
+            for (Int k = 0; k < n; k++)
+                bj[k] = bj[k] - f * bi[k];
+        }
+    }
+
+    if (determinant)
+        *determinant = d;
+    return B;
+}
+
+// --- Mat: text form -----------------------------------------------------------------------
+
+std::ostream& operator<<(std::ostream& s, const Mat& m)
+{
+    std::streamsize w = s.width();
+    s << '[';
+    // A matrix without rows is written as one empty row, whatever its column count.
+    if (m.Rows() == 0) {
+        s.width(w);
+        s << Vec() << ']' << std::endl;
+        return s;
+    }
+    for (Int i = 0; i < m.Rows() - 1; i++) {
+        s.width(w);
+        s << m[i] << std::endl;
+    }
+    s.width(w);
+    s << m[m.Rows() - 1] << ']' << std::endl;
+    return s;
+}
+
+std::istream& operator>>(std::istream& s, Mat& m)
+{
+    skipWhite(s);
+    if (s.peek() != '[') {
+        s.clear(std::ios::failbit);
+        _Expect(false, "Error: Expected '[' while reading matrix", "src/Mat", 565);
+        return s;
+    }
+    s.get();
+
+    // The first row fixes the column count n.
+    Vec row;
+    s >> row;
+    Int n = row.Elts();
+
+    // The rows gather in a temporary whose row count starts small and doubles when full, so
+    // that its size follows the text. With no columns nothing needs storing: only rows count.
+    Mat temp(n == 0 ? 0 : std::min(2 * n, 4), n);
+    for (Int j = 0; j < n; j++)
+        temp[0][j] = row[j];
+    Int stored = 1;
+
+    skipWhite(s);
+    while (s.peek() != ']') {
+        if (n > 0 ? stored == temp.Rows() && UInt(stored) >= VL_REF_FLAG / 2
+                  : UInt(stored) >= VL_REF_MASK) {
+            // One more row would not fit a row count.
+            s.setstate(std::ios::failbit);
+            _Expect(false, "Couldn't read matrix row", "src/Mat", 553);
+            return s;
+        }
+        if (n > 0 && stored == temp.Rows()) {
+            Mat grown(2 * stored, n);
+            for (Int i = 0; i < stored; i++)
+                grown[i] = temp[i];
+            temp = grown;
+        }
+
+        s >> row;
+        // A failed row, or a row shorter than the first, whose missing values the text never gave.
+        if (s.fail() || row.Elts() < n) {
+            s.setstate(std::ios::failbit);
+            _Expect(false, "Couldn't read matrix row", "src/Mat", 553);
+            return s;
+        }
+        if (n > 0) {
+            Vec target = temp[stored];
+            for (Int j = 0; j < n; j++)
+                target[j] = row[j];
+        }
+        stored++;
+        skipWhite(s);
+    }
+    s.get();
+
+    m.SetSize(stored, n);
+    // A view keeps its shape (its resize was refused): it takes what fits.
+    Int r = std::min(stored, m.Rows()), c = std::min(n, m.Cols());
+    for (Int i = 0; i < r; i++) {
+        Vec target = m[i], source = temp[i];
+        for (Int j = 0; j < c; j++)
+            target[j] = source[j];
+    }
+    return s;
 }

@@ -1,4 +1,11 @@
 #include "vecmath/Vec4.h"
+#include "vecmath/Vec2.h"
+#include "vecmath/Vec3.h"
+#include "vecmath/Mat2.h"
+#include "vecmath/Mat3.h"
+#include "vecmath/Mat4.h"
+
+#include <iostream>
 
 Vec4& Vec4::MakeUnit(Int i, Real k)
 {
@@ -41,3 +48,118 @@ Vec3 proj(const Vec4& v)
 {
     return Vec3(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
 }
+
+// --- Text form of the fixed-size vectors and matrices ------------------------------------
+
+namespace {
+
+bool isWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Takes characters with the stream's formatted extraction until one that is not white space
+// has been taken or an extraction fails. Returns whether any character was taken; c holds the
+// last one.
+bool takeNonWhite(std::istream& s, char& c)
+{
+    bool taken = false;
+    char next;
+    while (s >> next) {
+        taken = true;
+        c = next;
+        if (!isWhite(next))
+            break;
+    }
+    return taken;
+}
+
+// The caller's width pads the "[" and every element but the first.
+template <class V, int N>
+std::ostream& writeVector(std::ostream& s, const V& v)
+{
+    std::streamsize w = s.width();
+    s << '[' << v[0];
+    for (int i = 1; i < N; i++) {
+        s << ' ';
+        s.width(w);
+        s << v[i];
+    }
+    s << ']';
+    return s;
+}
+
+// Row 0 is written while the width is 0; every later row gets the caller's width back.
+template <class M, int N>
+std::ostream& writeMatrix(std::ostream& s, const M& m)
+{
+    std::streamsize w = s.width();
+    s << '[' << m[0];
+    for (int i = 1; i < N; i++) {
+        s << std::endl;
+        s.width(w);
+        s << m[i];
+    }
+    s << ']' << std::endl;
+    return s;
+}
+
+struct VectorMessages
+{
+    static constexpr const char* open = "Error: Expected '[' while reading vector\n";
+    static constexpr const char* part = "Error: Expected number while reading vector\n";
+    static constexpr const char* close = "Error: Expected ']' while reading vector\n";
+};
+
+struct MatrixMessages
+{
+    static constexpr const char* open = "Expected '[' while reading matrix\n";
+    static constexpr const char* part = "Expected number while reading matrix\n";
+    static constexpr const char* close = "Expected ']' while reading matrix\n";
+};
+
+// "[", N parts (numbers or rows), "]"; the target changes only when all of it was read.
+template <class T, int N, class Messages>
+std::istream& readFixed(std::istream& s, T& target)
+{
+    char c = 0;
+    if (!takeNonWhite(s, c) || c != '[') {
+        s.clear(std::ios::failbit);
+        std::cerr << Messages::open;
+        return s;
+    }
+
+    T temp;
+    for (int i = 0; i < N; i++)
+        s >> temp[i];  // a failed part leaves the stream failed for the parts after it
+    if (s.fail()) {
+        std::cerr << Messages::part;
+        return s;
+    }
+
+    takeNonWhite(s, c);
+    if (c != ']') {
+        s.clear(std::ios::failbit);
+        std::cerr << Messages::close;
+        return s;
+    }
+
+    target = temp;
+    return s;
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& s, const Vec2& v) { return writeVector<Vec2, 2>(s, v); }
+std::ostream& operator<<(std::ostream& s, const Vec3& v) { return writeVector<Vec3, 3>(s, v); }
+std::ostream& operator<<(std::ostream& s, const Vec4& v) { return writeVector<Vec4, 4>(s, v); }
+std::ostream& operator<<(std::ostream& s, const Mat2& m) { return writeMatrix<Mat2, 2>(s, m); }
+std::ostream& operator<<(std::ostream& s, const Mat3& m) { return writeMatrix<Mat3, 3>(s, m); }
+std::ostream& operator<<(std::ostream& s, const Mat4& m) { return writeMatrix<Mat4, 4>(s, m); }
+
+std::istream& operator>>(std::istream& s, Vec2& v) { return readFixed<Vec2, 2, VectorMessages>(s, v); }
+std::istream& operator>>(std::istream& s, Vec3& v) { return readFixed<Vec3, 3, VectorMessages>(s, v); }
+std::istream& operator>>(std::istream& s, Vec4& v) { return readFixed<Vec4, 4, VectorMessages>(s, v); }
+std::istream& operator>>(std::istream& s, Mat2& m) { return readFixed<Mat2, 2, MatrixMessages>(s, m); }
+std::istream& operator>>(std::istream& s, Mat3& m) { return readFixed<Mat3, 3, MatrixMessages>(s, m); }
+std::istream& operator>>(std::istream& s, Mat4& m) { return readFixed<Mat4, 4, MatrixMessages>(s, m); }

@@ -1,0 +1,374 @@
+// Vec: owners and views, sizing, assignment and element-wise arithmetic, and its text form.
+#include "vecmath/Vec.h"
+
+#include <cstdarg>
+#include <istream>
+#include <new>
+#include <ostream>
+
+namespace {
+
+// A buffer for n elements. A count that cannot be stored beside the view flag fails like an
+// allocation that is too large.
+Real* allocate(Int n)
+{
+    if (n < 0)
+        throw std::bad_array_new_length();
+    return new Real[size_t(n)];
+}
+
+bool isWhite(std::istream::int_type c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void skipWhite(std::istream& s)
+{
+    while (isWhite(s.peek()))
+        s.get();
+}
+
+} // namespace
+
+Vec::Vec() : data(0), elts(0)
+{
+}
+
+Vec::Vec(Int n) : data(allocate(n)), elts(UInt(n))
+{
+}
+
+Vec::Vec(Int n, ZeroOrOne k) : data(allocate(n)), elts(UInt(n))
+{
+    MakeBlock(Real(k));
+}
+
+Vec::Vec(Int n, Axis a) : data(allocate(n)), elts(UInt(n))
+{
+    MakeUnit(Int(a), 1.0);
+}
+
+Vec::Vec(Int n, double first, ...) : data(allocate(n)), elts(UInt(n))
+{
+    if (n == 0)
+        return;  // no place for even the first value
+    va_list args;
+    va_start(args, first);
+    data[0] = first;
+    for (Int i = 1; i < n; i++)
+        data[i] = va_arg(args, double);
+    va_end(args);
+}
+
+Vec::Vec(const Vec& v) : data(allocate(v.Elts())), elts(UInt(v.Elts()))
+{
+    for (Int i = 0; i < v.Elts(); i++)
+        data[i] = v.data[i];
+}
+
+Vec::Vec(const Vec2& v) : data(const_cast<Real*>(&v[0])), elts(2 | VL_REF_FLAG)
+{
+}
+
+Vec::Vec(const Vec3& v) : data(const_cast<Real*>(&v[0])), elts(3 | VL_REF_FLAG)
+{
+}
+
+Vec::Vec(const Vec4& v) : data(const_cast<Real*>(&v[0])), elts(4 | VL_REF_FLAG)
+{
+}
+
+Vec::~Vec()
+{
+    if (!IsRef())
+        delete[] data;
+}
+
+Void Vec::SetSize(Int n)
+{
+    if (IsRef())
+        return;
+    if (Int(elts) < n) {
+        // The new buffer comes first: if it cannot be had, the vector stays as it was.
+        Real* fresh = allocate(n);
+        delete[] data;
+        data = fresh;
+    } else if (n < 0) {
+        throw std::bad_array_new_length();
+    }
+    elts = UInt(n);
+}
+
+Vec& Vec::operator=(const Vec& v)
+{
+    Int n = v.Elts();
+    if (IsRef()) {
+        for (Int i = 0; i < Elts(); i++)
+            data[i] = v.data[i];
+        return *this;
+    }
+    if (Int(elts) < n) {
+        Real* fresh = allocate(n);
+        for (Int i = 0; i < n; i++)
+            fresh[i] = v.data[i];
+        delete[] data;
+        data = fresh;
+    } else {
+        for (Int i = 0; i < n; i++)
+            data[i] = v.data[i];
+    }
+    elts = UInt(n);
+    return *this;
+}
+
+template <class Fixed>
+Vec& Vec::AssignFixed(const Fixed& v, Int n)
+{
+    if (!IsRef()) {
+        if (Int(elts) < n) {
+            Real* fresh = allocate(n);
+            delete[] data;
+            data = fresh;
+        }
+        elts = UInt(n);
+    }
+    for (Int i = 0; i < n; i++)
+        data[i] = v[i];
+    return *this;
+}
+
+Vec& Vec::operator=(const Vec2& v) { return AssignFixed(v, 2); }
+Vec& Vec::operator=(const Vec3& v) { return AssignFixed(v, 3); }
+Vec& Vec::operator=(const Vec4& v) { return AssignFixed(v, 4); }
+
+Vec& Vec::operator+=(const Vec& v)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] += v.data[i];
+    return *this;
+}
+
+Vec& Vec::operator-=(const Vec& v)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] -= v.data[i];
+    return *this;
+}
+
+Vec& Vec::operator*=(const Vec& v)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] *= v.data[i];
+    return *this;
+}
+
+Vec& Vec::operator/=(const Vec& v)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] /= v.data[i];
+    return *this;
+}
+
+Vec& Vec::operator*=(Real s)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] *= s;
+    return *this;
+}
+
+Vec& Vec::operator/=(Real s)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] /= s;
+    return *this;
+}
+
+Vec& Vec::MakeZero()
+{
+    return MakeBlock(0.0);
+}
+
+Vec& Vec::MakeUnit(Int i, Real k)
+{
+    MakeBlock(0.0);
+    data[i] = k;
+    return *this;
+}
+
+Vec& Vec::MakeBlock(Real k)
+{
+    for (Int i = 0; i < Elts(); i++)
+        data[i] = k;
+    return *this;
+}
+
+Vec& Vec::Clamp(Real threshold)
+{
+    for (Int i = 0; i < Elts(); i++)
+        if (threshold > abs(data[i]))
+            data[i] = 0.0;
+    return *this;
+}
+
+Vec& Vec::Clamp()
+{
+    return Clamp(1e-7);
+}
+
+Real dot(const Vec& a, const Vec& b)
+{
+    Real sum = 0.0;
+    for (Int i = 0; i < a.Elts(); i++)
+        sum += a[i] * b[i];
+    return sum;
+}
+
+Bool operator==(const Vec& a, const Vec& b)
+{
+    for (Int i = 0; i < a.Elts(); i++)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
+}
+
+Bool operator!=(const Vec& a, const Vec& b)
+{
+    return !(a == b);
+}
+
+Vec operator+(const Vec& a, const Vec& b)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = a[i] + b[i];
+    return result;
+}
+
+Vec operator-(const Vec& a, const Vec& b)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = a[i] - b[i];
+    return result;
+}
+
+Vec operator*(const Vec& a, const Vec& b)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = a[i] * b[i];
+    return result;
+}
+
+Vec operator/(const Vec& a, const Vec& b)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = a[i] / b[i];
+    return result;
+}
+
+Vec operator-(const Vec& a)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = -a[i];
+    return result;
+}
+
+Vec operator*(const Vec& a, Real s)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = s * a[i];
+    return result;
+}
+
+Vec operator*(Real s, const Vec& a)
+{
+    return a * s;
+}
+
+Vec operator/(const Vec& a, Real s)
+{
+    Vec result(a.Elts());
+    for (Int i = 0; i < a.Elts(); i++)
+        result[i] = a[i] / s;
+    return result;
+}
+
+Vec clamped(const Vec& a, Real threshold)
+{
+    Vec result(a);
+    return result.Clamp(threshold);
+}
+
+Vec clamped(const Vec& a)
+{
+    return clamped(a, 1e-7);
+}
+
+std::ostream& operator<<(std::ostream& s, const Vec& v)
+{
+    s << '[';
+    if (v.Elts() > 0) {
+        std::streamsize w = s.width();  // 0 by now: the "[" took the caller's width
+        s << v[0];
+        for (Int i = 1; i < v.Elts(); i++) {
+            s << ' ';
+            s.width(w);
+            s << v[i];
+        }
+    }
+    s << ']';
+    return s;
+}
+
+std::istream& operator>>(std::istream& s, Vec& v)
+{
+    skipWhite(s);
+    if (s.peek() != '[') {
+        s.clear(std::ios::failbit);
+        _Expect(false, "Error: Expected '[' while reading vector", "src/Vec", 534);
+        return s;
+    }
+    s.get();
+    skipWhite(s);
+
+    // The values gather in a temporary that doubles when full; the target changes only at the end.
+    Vec temp(16);
+    Int count = 0;
+    while (s.peek() != ']') {
+        if (count == temp.Elts()) {
+            if (UInt(count) >= VL_REF_FLAG / 2) {
+                // Twice as many would not fit a count.
+                s.setstate(std::ios::failbit);
+                _Expect(false, "Couldn't read vector element", "src/Vec", 522);
+                return s;
+            }
+            Vec grown(2 * count);
+            for (Int i = 0; i < count; i++)
+                grown[i] = temp[i];
+            temp = grown;
+        }
+        s >> temp[count];
+        count++;
+        if (s.fail()) {
+            _Expect(false, "Couldn't read vector element", "src/Vec", 522);
+            return s;
+        }
+        skipWhite(s);
+    }
+    s.get();
+
+    // A view cannot grow: it takes the values only when it has room for all of them.
+    if (v.IsRef() && v.Elts() < count) {
+        s.setstate(std::ios::failbit);
+        _Expect(false, "Couldn't read vector element", "src/Vec", 522);
+        return s;
+    }
+    v.SetSize(count);
+    for (Int i = 0; i < count; i++)
+        v[i] = temp[i];
+    return s;
+}
