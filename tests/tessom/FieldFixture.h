@@ -1,0 +1,52 @@
+// What the sound field's unit tests share: an offscreen OpenGL context, the audio engine on its
+// test devices (loopback output, manual clock) set up as tessom sets it up, with tessom's 17
+// sounds loaded, and the program's globals at their start values.
+#ifndef TESTS_TESSOM_FIELDFIXTURE_H
+#define TESTS_TESSOM_FIELDFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/GLContext.h"
+#include "tessom/SoundField.h"
+#include "tessom/SoundSource.h"
+
+// How many times display() swapped the buffers (the tests stand in for SDL's swap).
+extern int swapCount;
+
+class FieldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new emitter, as the program builds one; deleted after the test. What it printed goes to
+    // `printed`, if given, and nowhere else.
+    SoundSource* emitter(float azimuth, float elevation, int sound, std::string* printed = nullptr);
+    // Fills SoundSourceArray with 50 emitters, all at (azimuth, elevation) unless `place` says
+    // otherwise for an index.
+    void fill(float azimuth, float elevation,
+              const std::vector<std::pair<int, std::pair<float, float>>>& place = {});
+    // Whether an emitter is marked: the colour its marker is drawn in (white or green).
+    static bool marked(SoundSource* s);
+    // Puts the listener at these angles through updateListener (frame time `ms`).
+    static void placeListener(float azimuth, float elevation, float ms = 10);
+
+    // Moves the engine's clock on by `ms` in 10 ms frames, rendering the output: stereo frames.
+    std::vector<float> render(double ms);
+
+    std::unique_ptr<GLContext> gl;
+    std::vector<SoundSource*> made;
+};
+
+// Root mean square of one channel (0 left, 1 right) of stereo frames.
+double rms(const std::vector<float>& stereo, int channel);
+// Frequency of the strongest sine in one channel, from its rising zero crossings.
+double zeroCrossingFrequency(const std::vector<float>& stereo, int channel);
+// Writes a mono 16-bit AIFF sine of `hz`, one second long.
+void writeTone(const std::string& path, double hz);
+
+#endif

@@ -1,0 +1,188 @@
+// The listener: the arrow keys' speeds and the angles they turn (moveLight), its world position
+// and velocity, and what the audio engine makes of them (updateListener).
+#include "FieldFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const double kRad = 3.141592653589793 / 180;
+
+void frames(int count, float ms)
+{
+    for (int i = 0; i < count; i++)
+        moveLight(ms);
+}
+
+} // namespace
+
+TEST_F(FieldTest, HeldKeyGainsSpeedUpToFourAndAReleasedOneComesToRestAtZero)
+{
+    upPressed = true;
+    moveLight(250);
+    EXPECT_FLOAT_EQ(velocity[0], 2.0f);
+    EXPECT_FLOAT_EQ(lightRot[1], 0.2f);
+    moveLight(250);  // 500 ms held: full speed
+    EXPECT_FLOAT_EQ(velocity[0], 4.0f);
+    EXPECT_FLOAT_EQ(lightRot[1], 0.6f);
+    moveLight(1000);
+    EXPECT_EQ(velocity[0], 4.0f) << "capped";
+    EXPECT_FLOAT_EQ(lightRot[1], 1.0f);
+
+    upPressed = false;
+    moveLight(250);
+    EXPECT_FLOAT_EQ(velocity[0], 2.0f);
+    EXPECT_FLOAT_EQ(lightRot[1], 1.2f);
+    moveLight(1000);
+    EXPECT_EQ(velocity[0], 0.0f) << "never below rest";
+    EXPECT_FLOAT_EQ(lightRot[1], 1.2f);
+    EXPECT_EQ(velocity[1], 0.0f);
+    EXPECT_EQ(velocity[2], 0.0f);
+    EXPECT_EQ(velocity[3], 0.0f);
+    EXPECT_EQ(lightRot[0], 0.0f);
+}
+
+TEST_F(FieldTest, ATurnIsATenthOfTheSpeedPerFrameWhateverTheFrameTime)
+{
+    rightPressed = true;
+    velocity[3] = 4;
+    moveLight(1);
+    EXPECT_FLOAT_EQ(lightRot[0], 0.4f);
+    moveLight(100);
+    EXPECT_FLOAT_EQ(lightRot[0], 0.8f);
+
+    // Left turns the other way.
+    rightPressed = false;
+    leftPressed = true;
+    velocity[3] = 0;
+    velocity[2] = 4;
+    moveLight(100);
+    EXPECT_NEAR(lightRot[0], 0.4f, 1e-6);
+}
+
+TEST_F(FieldTest, ElevationStopsAtExactly85And0WhileTheAzimuthIsNeverWrapped)
+{
+    upPressed = true;
+    frames(400, 10);
+    EXPECT_EQ(lightRot[1], 85.0f);
+    upPressed = false;
+    downPressed = true;
+    frames(400, 10);
+    EXPECT_EQ(lightRot[1], 0.0f);
+
+    downPressed = false;
+    rightPressed = true;
+    frames(1500, 10);  // nearly all at 0.4 degrees a frame
+    EXPECT_GT(lightRot[0], 500.0f);
+    rightPressed = false;
+    leftPressed = true;
+    frames(3000, 10);
+    EXPECT_LT(lightRot[0], -300.0f);
+    EXPECT_EQ(lightRot[1], 0.0f);
+}
+
+TEST_F(FieldTest, UpAndDownHeldTogetherCancelOut)
+{
+    lightRot[1] = 40;
+    upPressed = downPressed = true;
+    frames(200, 10);
+    EXPECT_EQ(velocity[0], velocity[1]);
+    EXPECT_NEAR(lightRot[1], 40.0f, 1e-3);
+}
+
+TEST_F(FieldTest, ListenerStandsOnTheSphereAtItsAngles)
+{
+    const float angles[][2] = {{0, 0}, {90, 0}, {270, 45}, {0, 85}, {360, 0}, {-45, 30}, {725, 10}};
+    for (const auto& a : angles) {
+        SCOPED_TRACE(testing::Message() << "azimuth " << a[0] << ", elevation " << a[1]);
+        placeListener(a[0], a[1]);
+        const double e = a[1] * kRad, z = a[0] * kRad;
+        EXPECT_NEAR(listenerpos.x, 10 * std::cos(e) * std::cos(z), 1e-5);
+        EXPECT_NEAR(listenerpos.y, 10 * std::sin(e), 1e-5);
+        EXPECT_NEAR(listenerpos.z, -10 * std::cos(e) * std::sin(z), 1e-5);
+        EXPECT_EQ(lightPosXLast, listenerpos.x);
+        EXPECT_EQ(lightPosYLast, listenerpos.y);
+        EXPECT_EQ(lightPosZLast, listenerpos.z);
+    }
+    EXPECT_EQ(forward.z, 1.0f);
+    EXPECT_EQ(up.y, 1.0f);
+}
+
+TEST_F(FieldTest, VelocityIsTheMoveSinceThePreviousFrameInUnitsPerSecond)
+{
+    // The first frame jumps from the origin.
+    placeListener(0, 0, 250);
+    EXPECT_FLOAT_EQ(listenervel.x, 40.0f);
+    EXPECT_EQ(listenervel.y, 0.0f);
+    EXPECT_EQ(listenervel.z, 0.0f);
+
+    placeListener(0, 0, 20);
+    EXPECT_EQ(listenervel.x, 0.0f);
+
+    placeListener(90, 0, 500);  // (10, 0, 0) to (0, 0, -10) in half a second
+    EXPECT_NEAR(listenervel.x, -20.0f, 1e-4);
+    EXPECT_NEAR(listenervel.y, 0.0f, 1e-4);
+    EXPECT_NEAR(listenervel.z, -20.0f, 1e-4);
+}
+
+// The engine hears the emitters from where updateListener put the listener.
+TEST_F(FieldTest, EngineHearsAnEmitterAtTheListenerFarLouderThanOneAtItsAntipode)
+{
+    emitter(0, 0, 0);
+    placeListener(0, 0);
+    placeListener(0, 0);  // at rest
+    render(100);
+    const double near = rms(render(300), 0) + rms(render(300), 1);
+
+    placeListener(180, 0);
+    placeListener(180, 0);
+    render(100);
+    const double far = rms(render(300), 0) + rms(render(300), 1);
+    std::printf("distance 0: %g, distance 20: %g\n", near, far);
+    EXPECT_GT(near, 0.01);
+    EXPECT_GT(near, 10 * far);
+    EXPECT_GT(far, 0.0);
+}
+
+// Two frames in the same millisecond: the velocity handed over is not finite, and the engine
+// takes it as a listener at rest (no doppler shift, no failure).
+TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
+{
+    char dir[] = "/tmp/tessom-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string tonePath = std::string(dir) + "/tone.aif";
+    writeTone(tonePath, 1000);
+    ASSERT_EQ(FMOD_Sound_Release(sounds[0]), FMOD_OK);
+    ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, tonePath.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL,
+                                      nullptr, &sounds[0]),
+              FMOD_OK);
+    std::remove(tonePath.c_str());
+    rmdir(dir);
+    ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sounds[0], 1.0f, 1000.0f), FMOD_OK);
+    emitter(0, 0, 0);  // at (10, 0, 0)
+
+    placeListener(90, 0, 1000);
+    placeListener(90, 0, 1000);
+    render(100);
+    const double still = zeroCrossingFrequency(render(300), 0);
+
+    // Moving toward the emitter in the same millisecond.
+    placeListener(45, 0, 0);
+    EXPECT_FALSE(std::isfinite(listenervel.x));
+    EXPECT_FALSE(std::isfinite(listenervel.z));
+    EXPECT_EQ(result, FMOD_OK);
+    render(100);
+    const double zeroStep = zeroCrossingFrequency(render(300), 0);
+
+    // The same move spread over 10 ms is heard higher.
+    placeListener(40, 0, 10);
+    render(20);
+    const double moving = zeroCrossingFrequency(render(100), 0);
+
+    std::printf("at rest %.1f Hz, zero frame time %.1f Hz, moving %.1f Hz\n", still, zeroStep, moving);
+    EXPECT_NEAR(still, 1000, 2);
+    EXPECT_NEAR(zeroStep, 1000, 2);
+    EXPECT_GT(moving, 1020);
+}
