@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# End-to-end checks of tessom, run on a private desktop by scripts/lib/with-desktop:
+#
+#   e2e.sh CASE PROGRAM PIXELS SOUNDS
+#
+# CASE is one of: window move sound nofile nox noglx. PROGRAM is the executable, PIXELS the
+# screenshot tool built beside the tests, SOUNDS the folder of the 17 sound files. The program runs
+# in a scratch folder whose parent holds gameSounds/ (it loads "../gameSounds/gameSoundsN.aif").
+# The window is 1200x600 at (0, 0); the camera looks level at the origin from 15 units away, so
+# the flat red disc of the listener shows only once a left-button drag has tilted the view.
+set -euo pipefail
+
+case_name=$1
+program=$2
+pixels=$3
+sounds=$4
+
+work=$(mktemp -d /tmp/tessom-e2e.XXXXXX)
+pid=
+xvfb_pid=
+cleanup() {
+  local rc=$?
+  for p in $pid $xvfb_pid; do
+    if kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+  exit $rc
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  for f in "$work"/out.txt "$work"/err.txt; do
+    [[ -s $f ]] && { echo "--- $(basename "$f"):" >&2; head -c 2000 "$f" >&2; }
+  done
+  exit 1
+}
+
+mkdir "$work/run"
+# All 17 sounds in ../gameSounds, or only the first `1` .. `$1` of them.
+sounds_up_to() {
+  mkdir -p "$work/gameSounds"
+  for n in $(seq "$1"); do cp "$sounds/gameSounds$n.aif" "$work/gameSounds/"; done
+}
+
+# Starts the program and waits for its window; sets pid and wid.
+start() {
+  sounds_up_to 17
+  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
+  pid=$!
+  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  [[ -n $wid ]] || fail "no window with the caption \"varnel\""
+  # Keys go to the window under the pointer (there is no window manager).
+  xdotool mousemove --window "$wid" 600 300
+}
+
+# A left-button drag 60 pixels down: the scene tilts 30 degrees toward the viewer.
+tilt() {
+  xdotool mousemove --window "$wid" 600 300 mousedown 1
+  xdotool mousemove --window "$wid" 600 330
+  xdotool mousemove --window "$wid" 600 360 mouseup 1
+  sleep 0.3
+}
+
+shot() {
+  xwd -id "$wid" -silent | convert xwd:- "ppm:$work/$1.ppm"
+}
+
+# Pixel count and mean position of a colour: red (the listener), green (unmarked emitters).
+red() { "$pixels" colour "$work/$1.ppm" 255 0 0; }
+green() { "$pixels" colour "$work/$1.ppm" 0 255 0; }
+
+# The window's close request (SIGTERM reaches SDL as one) ends the program with status 0.
+quit() {
+  kill -TERM "$pid"
+  local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the close request"
+  wait "$pid" || status=$?
+  pid=
+  [[ $status == 0 ]] || fail "exit status $status after the close request, expected 0"
+}
+
+# Standard output: for each of the 50 emitters its draws and place, then a marker per frame.
+check_output() {
+  awk '
+    function fail(msg) { print "line " NR ": " msg ": " $0; bad = 1; exit 1 }
+    NR <= 300 {
+      k = (NR - 1) % 6
+      if (k == 0) { if ($0 !~ /^int y = [0-9]+$/) fail("not an azimuth"); y = $4; if (y > 360) fail("azimuth over 360") }
+      if (k == 1) { if ($0 !~ /^int z = [0-9]+$/) fail("not an elevation"); z = $4; if (z > 85) fail("elevation over 85") }
+      if (k == 2) { if ($0 !~ /^randSound = [0-9]+$/) fail("not a sound index"); if ($3 > 16) fail("sound index over 16") }
+      if (k >= 3 && $0 !~ /^pos\.[xyz] = -?[0-9]+\.[0-9][0-9][0-9][0-9][0-9][0-9]$/) fail("not a position")
+      # The place on the sphere of radius 10 at those angles.
+      r = 3.141592653589793 / 180
+      if (k == 3) want = 10 * cos(z * r) * cos(y * r)
+      if (k == 4) want = 10 * sin(z * r)
+      if (k == 5) want = -10 * cos(z * r) * sin(y * r)
+      if (k >= 3 && ($3 - want > 1e-4 || want - $3 > 1e-4)) fail("position off the sphere (want " want ")")
+      next
+    }
+    { k = (NR - 301) % 3
+      if ((k == 1 && $0 != " NEW FRAME ") || (k != 1 && $0 != "")) fail("not a frame marker line")
+      if (k == 1) frames++ }
+    END { if (bad) exit 1; if (frames < 2) { print "only " frames " frame markers"; exit 1 }
+          print frames " frame markers after the 300 start-up lines" }
+  ' "$1"
+}
+
+case $case_name in
+window)
+  start
+  name=$(xprop -id "$wid" WM_NAME)
+  [[ $name == *'"varnel"'* ]] || fail "caption is $name"
+  icon=$(xprop -id "$wid" WM_ICON_NAME)
+  [[ $icon == *'"varnel.ico"'* ]] || fail "icon name is $icon"
+  geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry)
+  [[ $geometry == *1200x600* ]] || fail "window $geometry, expected 1200x600"
+  sleep 1
+  # Escape is not among tessom's keys.
+  xdotool key Escape
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || fail "Escape ended the program"
+  tilt
+  shot a
+  read -r reds _ <<<"$(red a)"
+  read -r greens _ <<<"$(green a)"
+  echo "red pixels $reds, green pixels $greens"
+  ((reds >= 200)) || fail "no red listener disc ($reds red pixels)"
+  ((greens >= 200)) || fail "no green emitter markers ($greens green pixels)"
+  quit
+  check_output "$work/out.txt" || fail "standard output is not as expected"
+  ;;
+move)
+  start
+  sleep 0.5
+  tilt
+  for key in Left Right; do
+    shot a
+    read -r before x0 y0 <<<"$(red a)"
+    ((before >= 200)) || fail "no red listener disc before $key ($before red pixels)"
+    # Held briefly: the listener speeds up, then slows to rest within 0.3 s of the release.
+    xdotool keydown "$key"
+    sleep 0.3
+    xdotool keyup "$key"
+    sleep 0.8
+    shot b
+    read -r after x1 y1 <<<"$(red b)"
+    echo "$key: disc at $x0,$y0 ($before pixels), then at ${x1:-?},${y1:-?} ($after pixels)"
+    if ((after > 0)); then
+      moved=$(((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)))
+      ((moved >= 100)) || fail "the disc did not move with $key"
+    fi
+    # Back at rest: it stays where it is.
+    shot c
+    read -r still x2 y2 <<<"$(red c)"
+    [[ "$still $x2 $y2" == "$after $x1 $y1" ]] || fail "the disc moved on after $key came to rest"
+    # Put it back in view for the next key, if it went behind the camera.
+    if ((after < 200)); then
+      xdotool keydown "$key"; sleep 0.3; xdotool keyup "$key"; sleep 0.8
+    fi
+  done
+  quit
+  ;;
+sound)
+  # Nothing plays on the null sink before tessom starts; it plays its emitters once it runs.
+  # A recording of the null sink's monitor for a while (the first one after PulseAudio starts
+  # may come back empty: try again).
+  rec() {
+    for _ in 1 2 3; do
+      timeout "$2" parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=1 \
+        --latency-msec=20 >"$work/$1.raw" || true
+      [[ -s "$work/$1.raw" ]] && return 0
+    done
+    fail "nothing recorded from the speakers ($1)"
+  }
+  level() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'; }
+  rec before 1.5
+  start
+  sleep 1
+  rec after 1.5
+  quit
+  quiet=$(level before)
+  loud=$(level after)
+  echo "RMS on the speakers before tessom $quiet, while it runs $loud"
+  awk -v q="$quiet" 'BEGIN { exit !(q < 0.001) }' || fail "the speakers were not silent before tessom ($quiet)"
+  awk -v l="$loud" 'BEGIN { exit !(l > 0.005) }' || fail "the speakers are silent while tessom runs ($loud)"
+  ;;
+nofile)
+  # The 17th sound is missing: the program stops on it, before any window.
+  sounds_up_to 16
+  status=0
+  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+  echo "status $status, output: $(head -c 200 "$work/out.txt")"
+  ((status == 255)) || fail "exit status $status with a sound file missing, expected 255"
+  [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] ||
+    fail "standard output is not the one line \"FMOD error! (22) File not found. \""
+  [[ -z $(xdotool search --name '^varnel$' 2>/dev/null) ]] || fail "a window was opened"
+  ;;
+nox)
+  sounds_up_to 17
+  status=0
+  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+  echo "status $status, error: $(head -c 200 "$work/err.txt")"
+  ((status == 1)) || fail "exit status $status without an X server, expected 1"
+  grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "no line naming SDL_Init and its error"
+  [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
+  [[ ! -s "$work/out.txt" ]] || fail "standard output is not empty"
+  ;;
+noglx)
+  # An X server without OpenGL (run under with-desktop --no-x, which still gives PulseAudio):
+  # the window's GL mode cannot be set.
+  sounds_up_to 17
+  exec 3>"$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.1; done
+  [[ -s "$work/displayfd" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  status=0
+  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+  echo "status $status, error: $(head -c 200 "$work/err.txt")"
+  ((status == 1)) || fail "exit status $status without OpenGL, expected 1"
+  grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "no line naming SDL_SetVideoMode and its error"
+  [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
+  ;;
+*)
+  echo "e2e.sh: unknown case $case_name" >&2
+  exit 2
+  ;;
+esac
+echo "PASS ($case_name)"
