@@ -103,7 +103,7 @@ pause)
   start
   sleep 2
   xdotool key p
-  sleep 1
+  sleep 1.5   # the roots still settle on their target for a few frames
   shot a
   sleep 1
   shot b
