@@ -162,12 +162,16 @@ nomic)
   [[ $(wc -l <"$work/out.txt") == 1 ]] || fail "more than the one error line on standard output"
   ;;
 nox)
-  status=0
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
-  echo "status $status, error: $(head -c 200 "$work/err.txt")"
-  ((status == 1)) || fail "exit status $status without an X server, expected 1"
-  [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
-  grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
+  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  for driver in x11 ""; do
+    status=0
+    if [[ -n $driver ]]; then setting=(SDL_VIDEODRIVER="$driver"); else setting=(-u SDL_VIDEODRIVER); fi
+    env -u TERM "${setting[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+    echo "driver '${driver}': status $status, error: $(head -c 200 "$work/err.txt")"
+    ((status == 1)) || fail "exit status $status without an X server, expected 1"
+    [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
+    grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
+  done
   ;;
 noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
