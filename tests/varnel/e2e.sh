@@ -154,8 +154,17 @@ zoom)
   quit
   ;;
 nomic)
+  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
+  pid=$!
+  windows=0
+  while kill -0 "$pid" 2>/dev/null; do   # watch for a window until the program ends
+    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
+    sleep 0.02
+  done
   status=0
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+  wait "$pid" || status=$?
+  pid=
+  ((windows == 0)) || fail "a window opened although the audio set-up failed"
   echo "status $status, output: $(head -c 200 "$work/out.txt")"
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   grep -q '^FMOD error! (63) ' "$work/out.txt" || fail "no \"FMOD error! (63) \" line"
