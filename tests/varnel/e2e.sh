@@ -186,12 +186,13 @@ noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
   # the window's GL mode cannot be set.
   exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.1; done
-  [[ -s "$work/displayfd" ]] || fail "Xvfb did not start"
+  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   status=0
   "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
