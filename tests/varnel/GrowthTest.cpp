@@ -1,0 +1,249 @@
+// Growth, bending and branching (branch::phototropism) on an offscreen GL context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "PlantHelpers.h"
+
+namespace {
+
+class GrowthTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.ok()) << gl.description();
+        srand(42);
+        newPlant();
+    }
+    GLContext gl;
+    Vec4 light = Vec4(30, 0, 0, 1);
+};
+
+TEST_F(GrowthTest, StemGrowsAtOnceRootsOneSegmentAfterAnotherAtTenTimesTheSpeed)
+{
+    branch* stem = stem_ptr;
+    branch* roots = root_ptr;
+
+    growPlant(light, 0, 0.1f);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(stem[i].length, 0.1f);
+    EXPECT_EQ(roots[0].length, 1.0f);  // ten steps of 0.1f, rounded to exactly 1
+    EXPECT_EQ(roots[1].length, 0.0f) << "waits while the segment before it is not full grown";
+    EXPECT_EQ(roots[0].children.size(), 1u) << "exactly half length does not branch yet";
+
+    growPlant(light, 0, 0.1f);
+    EXPECT_EQ(roots[0].length, 2.0f);
+    EXPECT_EQ(roots[1].length, 1.0f) << "grows in the frame in which its parent becomes full";
+    EXPECT_EQ(roots[2].length, 0.0f);
+
+    // A growth that would pass the full length ends exactly there.
+    for (int frame = 0; frame < 30; frame++)
+        growPlant(light, 0, 0.15f);
+    for (int i = 0; i < 10; i++) {
+        EXPECT_EQ(stem[i].length, 2.0f);
+        EXPECT_EQ(roots[i].length, 2.0f);
+    }
+}
+
+TEST_F(GrowthTest, ZeroStepsLeaveTheStemAsItIs)
+{
+    for (int frame = 0; frame < 30; frame++)
+        growPlant(light, 0.5f, 0.05f);
+    std::vector<branch> before;
+    for (branch* b : segmentsOf(stem_ptr))
+        before.push_back(*b);
+    size_t arrays = plantMemory.size();
+
+    growPlant(Vec4(0, 30, 30, 1), 0, 0);
+
+    std::vector<branch*> after = segmentsOf(stem_ptr);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); i++) {
+        EXPECT_EQ(after[i]->length, before[i].length);
+        EXPECT_EQ(after[i]->rotation[0], before[i].rotation[0]);
+        EXPECT_EQ(after[i]->rotation[2], before[i].rotation[2]);
+    }
+    EXPECT_EQ(plantMemory.size(), arrays);
+}
+
+// One segment on its own, turned toward a target from the identity frame.
+struct BendCase
+{
+    const char* what;
+    bool isRoot;
+    float restX, flex, angleX;
+    float bendStep;
+    Vec4 target;
+    float expectX, expectZ;
+};
+
+void PrintTo(const BendCase& c, std::ostream* os) { *os << c.what; }
+
+class BendTest : public ::testing::TestWithParam<BendCase>
+{
+protected:
+    GLContext gl;
+};
+
+TEST_P(BendTest, TurnsTowardTheTargetWithinItsLimits)
+{
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    const BendCase& c = GetParam();
+    branch segment(c.isRoot, 1, 0.2f, 0, 2.0f, nullptr, c.restX, 0, 0, c.flex, 0);
+    segment.rotation[0] = c.angleX;
+
+    glLoadIdentity();
+    glPushMatrix();
+    segment.phototropism(c.target, c.bendStep, 0);
+
+    EXPECT_NEAR(segment.rotation[0], c.expectX, 1e-4) << c.what;
+    EXPECT_NEAR(segment.rotation[2], c.expectZ, 1e-4) << c.what;
+    EXPECT_EQ(segment.rotation[1], 0.0f);
+    EXPECT_EQ(GLContext::modelViewDepth(), 1);
+}
+
+// atan(0.5 / 10) in degrees: the angle to a target just off the axis.
+const float kSmallAngle = 2.8624053f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BendTest,
+    ::testing::Values(
+        BendCase{"along the axis: no bend", false, 0, 10, 0, 1, Vec4(0, 10, 0, 1), 0, 0},
+        BendCase{"toward +z: x turns by the step", false, 0, 10, 0, 1, Vec4(0, 10, 5, 1), 1, 0},
+        BendCase{"toward -z: x turns back", false, 0, 10, 0, 1, Vec4(0, 10, -5, 1), -1, 0},
+        BendCase{"toward +x: z turns negative", false, 0, 10, 0, 1, Vec4(5, 10, 0, 1), 0, -1},
+        BendCase{"toward -x: z turns positive", false, 0, 10, 0, 1, Vec4(-5, 10, 0, 1), 0, 1},
+        BendCase{"straight behind: both turn the full step", false, 0, 10, 0, 1.5f,
+                 Vec4(0, -10, 0, 1), 1.5f, 1.5f},
+        BendCase{"a step larger than the angle stops at the target", false, 0, 10, 0, 5,
+                 Vec4(0, 10, 0.5, 1), kSmallAngle, 0},
+        BendCase{"a step past rest + flex is dropped whole", false, 3, 10, 12.5f, 1,
+                 Vec4(0, 1, 10, 1), 12.5f, 0},
+        BendCase{"a step up to rest + flex exactly is taken", false, 3, 10, 12, 1,
+                 Vec4(0, 1, 10, 1), 13, 0},
+        BendCase{"a step below rest - flex is dropped", false, 3, 10, -6.5f, 1,
+                 Vec4(0, 1, -10, 1), -6.5f, 0},
+        BendCase{"a root steps by flex - 1 whatever the bend step", true, 0, 5, 0, 0,
+                 Vec4(0, 10, 10, 1), 4, 0},
+        BendCase{"a root never steps past the target", true, 0, 5, 0, 0,
+                 Vec4(0, 10, 0.5, 1), kSmallAngle, 0}),
+    [](const ::testing::TestParamInfo<BendCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(GrowthTest, StemSegmentsBranchOncePastHalfLengthWithTheirOwnDrawsInOrder)
+{
+    // The roots grow ten times faster: with steps of 0.5 their whole tree is done in one frame.
+    growPlant(light, 0, 0.5f);
+    EXPECT_EQ(arraysIn(root_ptr), 45);
+    growPlant(light, 0, 0.5f);
+    EXPECT_EQ(stem_ptr[1].length, 1.0f);
+    EXPECT_EQ(arraysIn(stem_ptr), 1) << "exactly half length does not branch";
+
+    srand(99);
+    growPlant(light, 0, 0.25f);
+    ASSERT_EQ(arraysIn(stem_ptr), 9);
+    EXPECT_EQ(arraysIn(root_ptr), 45);
+
+    // Replay the draws: the side chains of elements 1, 3, 5 and 7, two each, in that order.
+    srand(99);
+    for (int e : {1, 3, 5, 7}) {
+        branch& starter = stem_ptr[e];
+        ASSERT_EQ(starter.children.size(), 3u);
+        for (int chain = 1; chain <= 2; chain++) {
+            SCOPED_TRACE(testing::Message() << "element " << e << " chain " << chain);
+            branch* b = starter.children[chain];
+            for (int j = 0; j < 10; j++, b = b->children.empty() ? nullptr : b->children[0]) {
+                ASSERT_NE(b, nullptr);
+                float x = static_cast<float>(rand() % 20 - 10);
+                float z = static_cast<float>(rand() % 20 - 10);
+                float flex = 5.0f;
+                if (j == 0) {
+                    flex = 2.0f;
+                    x = static_cast<float>(rand() % 140 - 70);
+                    if (std::fabs(x) > 50) {
+                        z = static_cast<float>(rand() % 140 - 70);
+                    } else {
+                        z = static_cast<float>(rand() % 20 + 50);
+                        if (rand() % 20 > 10)
+                            z = -z;
+                    }
+                    EXPECT_EQ(b->getParent(), &starter);
+                }
+                EXPECT_EQ(b->rotation[0], x);
+                EXPECT_EQ(b->rotation[2], z);
+                EXPECT_EQ(b->flex, flex);
+                EXPECT_EQ(b->level, 2);
+                EXPECT_EQ(b->maxLength, 1.0f);
+                EXPECT_EQ(b->radius, static_cast<float>(0.2f * 0.8));
+                EXPECT_EQ(b->numBranches, (j % 2 == 1) ? 2 : 0);
+                EXPECT_EQ(b->length, 0.25f) << "side chains grow in the frame of their creation";
+            }
+        }
+    }
+
+    // Never again: more growth adds no chains to those segments.
+    growPlant(light, 0, 0.25f);
+    for (int e : {1, 3, 5, 7})
+        EXPECT_EQ(stem_ptr[e].children.size(), 3u);
+}
+
+TEST_F(GrowthTest, RootBaseStartsFourFullLengthChainsAndDropsToLevelZero)
+{
+    growPlant(light, 0, 0.11f);  // the root base reaches 1.1: past half
+    branch& base = root_ptr[0];
+    ASSERT_EQ(base.children.size(), 5u);
+    EXPECT_EQ(base.level, 0);
+    for (size_t c = 1; c < 5; c++) {
+        branch* first = base.children[c];
+        EXPECT_TRUE(first->isRoot);
+        EXPECT_EQ(first->level, 1);
+        EXPECT_EQ(first->maxLength, 2.0f);
+        EXPECT_EQ(first->radius, static_cast<float>(0.1f * 0.8));
+        EXPECT_EQ(first->flex, 2.0f);
+        EXPECT_GE(first->rotation[0], -70.0f);
+        EXPECT_LE(first->rotation[0], 69.0f);
+        if (std::fabs(first->rotation[0]) <= 50) {
+            EXPECT_GE(std::fabs(first->rotation[2]), 50.0f);
+            EXPECT_LE(std::fabs(first->rotation[2]), 69.0f);
+        }
+        EXPECT_EQ(first->children[0]->flex, 10.0f);
+    }
+}
+
+TEST_F(GrowthTest, AFullyBranchedPlantHolds118ArraysWithinTheLevelLimits)
+{
+    for (int frame = 0; frame < 400; frame++) {
+        glLoadIdentity();
+        glPushMatrix();
+        stem_ptr->phototropism(light, 0.05f, 0.05f);
+        ASSERT_EQ(GLContext::modelViewDepth(), 1) << "stem pass, frame " << frame;
+        glLoadIdentity();
+        glRotatef(180, 0, 0, 1);
+        glPushMatrix();
+        root_ptr->phototropism(rootTarget(), 0.05f, 0.05f);
+        ASSERT_EQ(GLContext::modelViewDepth(), 1) << "root pass, frame " << frame;
+    }
+    EXPECT_EQ(arraysIn(stem_ptr), 73);
+    EXPECT_EQ(arraysIn(root_ptr), 45);
+    EXPECT_EQ(plantMemory.size(), 118u);
+
+    // Level 3 stem and level 2 root segments never branch; within a chain only elements 1, 3,
+    // 5 and 7 do, and the last element has no child.
+    for (branch* tree : {stem_ptr, root_ptr}) {
+        for (branch* b : segmentsOf(tree)) {
+            if (b->children.size() > 1) {
+                EXPECT_LT(b->level, b->isRoot ? 2 : 3);
+                EXPECT_EQ(b->children.size(), 1u + b->numBranches);
+            }
+            EXPECT_EQ(b->length, b->maxLength);
+            // Every bend stays within its limits.
+            EXPECT_LE(std::fabs(b->rotation[0] - b->restRotation[0]), b->flex);
+            EXPECT_LE(std::fabs(b->rotation[2] - b->restRotation[2]), b->flex);
+        }
+    }
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(stem_ptr[i].children.size(), i == 9 ? 0u : (i % 2 == 1 && i < 9 ? 3u : 1u));
+}
+
+} // namespace

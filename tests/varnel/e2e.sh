@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# End-to-end checks of varnel and varnelSteady, run on a private desktop by scripts/lib/with-desktop:
+#
+#   e2e.sh CASE PROGRAM PIXELS
+#
+# CASE is one of: window light pause newplant zoom nomic nox noglx. PROGRAM is the executable, PIXELS
+# the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
+# the origin, which lands at the window's centre: the stem grows above it, the roots below.
+set -euo pipefail
+
+case_name=$1
+program=$2
+pixels=$3
+
+work=$(mktemp -d /tmp/varnel-e2e.XXXXXX)
+pid=
+xvfb_pid=
+cleanup() {
+  local rc=$?
+  for p in $pid $xvfb_pid; do
+    if kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+  exit $rc
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  for f in "$work"/out.txt "$work"/err.txt; do
+    [[ -s $f ]] && { echo "--- $(basename "$f"):" >&2; head -c 2000 "$f" >&2; }
+  done
+  exit 1
+}
+
+# Starts the program and waits for its window; sets pid and wid.
+start() {
+  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
+  pid=$!
+  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  [[ -n $wid ]] || fail "no window with the caption \"varnel\""
+  # Keys go to the window under the pointer (there is no window manager).
+  xdotool mousemove --window "$wid" 400 300
+}
+
+shot() {
+  xwd -id "$wid" -silent | convert xwd:- "ppm:$work/$1.ppm"
+}
+
+plant_above() { "$pixels" plant "$work/$1.ppm" 250 100 550 300; }
+plant_below() { "$pixels" plant "$work/$1.ppm" 250 300 550 500; }
+plant_all() { "$pixels" plant "$work/$1.ppm" 150 50 650 550; }
+
+# Escape ends the program with status 0.
+quit() {
+  xdotool key Escape
+  local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Escape"
+  wait "$pid" || status=$?
+  pid=
+  [[ $status == 0 ]] || fail "exit status $status after Escape, expected 0"
+}
+
+case $case_name in
+window)
+  start
+  name=$(xprop -id "$wid" WM_NAME)
+  [[ $name == *'"varnel"'* ]] || fail "caption is $name"
+  sleep 4
+  shot a
+  stem=$(plant_above a)
+  roots=$(plant_below a)
+  read -r light _ <<<"$("$pixels" bright "$work/a.ppm" 0 0 800 600 250)"
+  echo "stem pixels $stem, root pixels $roots, light pixels $light"
+  ((stem >= 30)) || fail "no stem above the origin ($stem pixels)"
+  ((roots >= 30)) || fail "no roots below the origin ($roots pixels)"
+  ((light >= 20)) || fail "no light sphere ($light bright pixels)"
+  quit
+  ;;
+light)
+  start
+  sleep 2
+  shot a
+  read -r count x0 y0 x1 y1 <<<"$("$pixels" bright "$work/a.ppm" 0 0 800 600 250)"
+  ((count >= 20)) || fail "no light sphere before the key ($count bright pixels)"
+  xdotool keydown Right
+  sleep 1.5
+  xdotool keyup Right
+  sleep 0.3
+  shot b
+  left=$("$pixels" bright "$work/b.ppm" "$x0" "$y0" "$x1" "$y1" 250 | cut -d' ' -f1)
+  echo "light at $x0,$y0-$x1,$y1 with $count pixels; $left left there after Right"
+  ((left <= count / 4)) || fail "the light did not move away from $x0,$y0-$x1,$y1"
+  changed=$("$pixels" diff "$work/a.ppm" "$work/b.ppm" "$x0" "$y0" "$x1" "$y1")
+  ((changed > 0)) || fail "the picture did not change where the light was"
+  quit
+  ;;
+pause)
+  start
+  sleep 2
+  xdotool key p
+  sleep 1.5   # the roots still settle on their target for a few frames
+  shot a
+  sleep 1
+  shot b
+  changed=$("$pixels" diff "$work/a.ppm" "$work/b.ppm" 150 50 650 550)
+  echo "paused: $changed pixels changed in the plant's region"
+  ((changed == 0)) || fail "the plant changed while paused ($changed pixels)"
+  xdotool key p
+  sleep 1
+  shot c
+  changed=$("$pixels" diff "$work/b.ppm" "$work/c.ppm" 150 50 650 550)
+  echo "resumed: $changed pixels changed"
+  ((changed > 0)) || fail "the plant did not grow on after the second P"
+  quit
+  ;;
+newplant)
+  start
+  sleep 3
+  xdotool key p
+  sleep 0.5
+  shot a
+  xdotool key Return
+  sleep 0.5
+  shot b
+  before=$(plant_all a)
+  after=$(plant_all b)
+  echo "plant pixels before Enter $before, after $after (paused: the new plant has no length yet)"
+  ((before >= 60)) || fail "no plant before Enter ($before pixels)"
+  ((after * 2 < before)) || fail "Enter did not replace the plant ($before -> $after pixels)"
+  quit
+  ;;
+zoom)
+  start
+  sleep 3
+  xdotool key p
+  sleep 0.5
+  shot a
+  # Right button dragged 300 pixels to the right: 15 units closer.
+  xdotool mousemove --window "$wid" 400 300 mousedown 3
+  xdotool mousemove --window "$wid" 550 300
+  xdotool mousemove --window "$wid" 700 300 mouseup 3
+  sleep 0.5
+  shot b
+  before=$(plant_all a)
+  after=$("$pixels" plant "$work/b.ppm" 0 0 800 600)
+  echo "plant pixels before the drag $before, after $after"
+  ((before >= 40)) || fail "no plant before the drag ($before pixels)"
+  ((after * 10 > before * 13)) || fail "the plant did not grow larger on screen ($before -> $after)"
+  quit
+  ;;
+nomic)
+  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
+  pid=$!
+  windows=0
+  while kill -0 "$pid" 2>/dev/null; do   # watch for a window until the program ends
+    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
+    sleep 0.02
+  done
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  ((windows == 0)) || fail "a window opened although the audio set-up failed"
+  echo "status $status, output: $(head -c 200 "$work/out.txt")"
+  ((status == 255)) || fail "exit status $status without a microphone, expected 255"
+  grep -q '^FMOD error! (63) ' "$work/out.txt" || fail "no \"FMOD error! (63) \" line"
+  [[ $(wc -l <"$work/out.txt") == 1 ]] || fail "more than the one error line on standard output"
+  ;;
+nox)
+  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  for driver in x11 ""; do
+    status=0
+    if [[ -n $driver ]]; then setting=(SDL_VIDEODRIVER="$driver"); else setting=(-u SDL_VIDEODRIVER); fi
+    env -u TERM "${setting[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+    echo "driver '${driver}': status $status, error: $(head -c 200 "$work/err.txt")"
+    ((status == 1)) || fail "exit status $status without an X server, expected 1"
+    [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
+    grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
+  done
+  ;;
+noglx)
+  # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
+  # the window's GL mode cannot be set.
+  exec 3>"$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  status=0
+  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+  echo "status $status, error: $(head -c 200 "$work/err.txt")"
+  ((status == 1)) || fail "exit status $status without OpenGL, expected 1"
+  [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
+  grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "the line does not name SDL_SetVideoMode and its error"
+  ;;
+*)
+  echo "e2e.sh: unknown case $case_name" >&2
+  exit 2
+  ;;
+esac
+echo "PASS ($case_name)"

@@ -1,0 +1,16 @@
+// The light that circles the plant, steered by the arrow keys.
+#ifndef VARNEL_LIGHT_H
+#define VARNEL_LIGHT_H
+
+// [0] azimuth (about y), [1] elevation (about z, kept within 0..85), degrees.
+extern float lightRot[2];
+// Turning speeds of the up, down, left and right keys, degrees per millisecond, each within 0..0.1.
+extern float velocity[4];
+extern bool upPressed, downPressed, leftPressed, rightPressed;
+// What a held key adds to its speed, and a released key takes away, per millisecond.
+extern float velocityFactor;
+
+// Moves the light by the keys held over a frame of timeDiff milliseconds.
+void moveLight(float timeDiff);
+
+#endif

@@ -1,0 +1,27 @@
+// The microphone analysis: loudness and pitch of the recording, averaged over 125 ms windows and
+// turned into the plant's growth and bend rates.
+#ifndef VARNEL_MICINPUT_H
+#define VARNEL_MICINPUT_H
+
+#include "audioengine/AudioEngine.h"
+
+// The audio engine, and the silent channel that plays the microphone recording; set up at
+// start-up. `result` holds each audio call's result on its way to ERRCHECK.
+extern FMOD_SYSTEM*  fmodSystem;
+extern FMOD_CHANNEL* channel;
+extern FMOD_RESULT   result;
+
+// The analysis state, kept from frame to frame.
+extern float maxVolNow, maxVolThen;    // mean peak amplitude of the last and the one before
+extern float freqNow, freqThen;        // mean dominant frequency (Hz) of the same windows
+extern float volumeAverage, frequencyAverage;  // sums of the window being filled
+extern int   numValues;                // frames summed in the window being filled
+extern float updateTimer;              // start of the window being filled, ms
+extern int   numSeconds;               // start of the current second, ms
+
+// Lets the engine update, reads the recording's latest wave and spectrum and writes the new
+// growth rate (segment length per ms) and bend rate (degrees per ms). Built with VARNEL_STEADY it
+// runs the same analysis but writes neither.
+void micInput(float* growthRate, float* bendRate);
+
+#endif

@@ -1,0 +1,265 @@
+// varnel (and varnelSteady): a plant grows from the origin, its stem bending toward a light the
+// arrow keys steer, its roots toward a point below. The microphone's loudness sets the growth
+// rate and its pitch the bend rate (varnelSteady keeps fixed rates). Enter plants a new plant,
+// P pauses the growth, Escape ends the program, a mouse drag moves the camera.
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "audioengine/AudioEngine.h"
+#include "common/Camera.h"
+#include "common/ErrorCheck.h"
+#include "varnel/Light.h"
+#include "varnel/MicInput.h"
+#include "varnel/Plant.h"
+#include "varnel/Scene.h"
+#include "vecmath/VecMath.h"
+
+// The orbit camera, with this program's start values.
+float cam_zoom = 60.0f;
+float cam_rotx = 27.0f;
+float cam_roty = 27.0f;
+float cam_tx = 0;
+float cam_ty = 0;
+int cam_lastx = 0;
+int cam_lasty = 0;
+int mouseButtons[3] = {0, 0, 0};
+
+// The microphone recording (the engine and the channel that plays it are in MicInput).
+FMOD_SOUND* sound = nullptr;
+FMOD_CREATESOUNDEXINFO exinfo;
+
+namespace {
+
+const int kWidth = 800;
+const int kHeight = 600;
+const int kDepth = 32;
+const Uint32 kVideoFlags = SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE;
+const float kStartGrowthRate = 0.0001f;
+const float kStartBendRate = 0.0005f;
+
+void releaseAudio()
+{
+    result = FMOD_Sound_Release(sound);
+    ERRCHECK(result);
+    result = FMOD_System_Close(fmodSystem);
+    ERRCHECK(result);
+    result = FMOD_System_Release(fmodSystem);
+    ERRCHECK(result);
+}
+
+// Without a window there is nothing to draw into: say why, let go of the audio engine, and stop.
+[[noreturn]] void videoFailed(const char* what)
+{
+    std::fprintf(stderr, "%s failed: %s\n", what, SDL_GetError());
+    releaseAudio();
+    SDL_Quit();
+    std::exit(1);
+}
+
+// freeglut draws the spheres into SDL's context, once initialised. It may take its own options
+// out of the arguments, so it gets a private copy of them.
+void initGlut(int argc, char** argv)
+{
+    static std::vector<std::string> copies;
+    static std::vector<char*> pointers;
+    for (int i = 0; i < argc; i++)
+        copies.emplace_back(argv[i]);
+    for (std::string& s : copies)
+        pointers.push_back(&s[0]);
+    pointers.push_back(nullptr);
+    int glutArgc = argc;
+    glutInit(&glutArgc, pointers.data());
+}
+
+} // namespace
+
+int SDL_main(int argc, char** argv)
+{
+    // Audio capture: the microphone records into a looping buffer that plays, unheard, on a
+    // channel whose wave data and spectrum the analysis reads.
+    result = FMOD_System_Create(&fmodSystem);
+    ERRCHECK(result);
+    result = FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, nullptr);
+    ERRCHECK(result);
+    std::memset(&exinfo, 0, sizeof(FMOD_CREATESOUNDEXINFO));
+    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
+    exinfo.numchannels = 1;
+    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
+    exinfo.defaultfrequency = 44100;
+    exinfo.length = 11025;
+    result = FMOD_System_CreateSound(fmodSystem, nullptr,
+                                     FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
+                                     &exinfo, &sound);
+    ERRCHECK(result);
+    result = FMOD_System_RecordStart(fmodSystem, sound, 1);
+    ERRCHECK(result);
+    result = FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel);
+    ERRCHECK(result);
+    result = FMOD_Channel_SetVolume(channel, 0.0f);
+    ERRCHECK(result);
+
+    // The window. Only SDL's X11 driver gives an OpenGL context; without a display SDL would
+    // otherwise fall back to its text-terminal driver, which ends the process inside SDL_Init
+    // when there is no terminal, instead of reporting that there is no video device.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        videoFailed("SDL_Init");
+    SDL_WM_SetCaption("varnel", "varnel.ico");
+    if (SDL_SetVideoMode(kWidth, kHeight, kDepth, kVideoFlags) == nullptr)
+        videoFailed("SDL_SetVideoMode");
+    initGlut(argc, argv);
+
+    Uint32 timeThen = 0;
+    srand(time(nullptr));
+
+    // OpenGL state.
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.3f, 0.3f, 0.4f, 0.0f);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LESS);
+    glShadeModel(GL_SMOOTH);
+    const GLfloat specular[] = {0.6f, 0.6f, 0.6f, 0.3f};
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45, static_cast<double>(static_cast<float>(kWidth) / kHeight), 0.1, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    float growthRate = kStartGrowthRate;
+    float bendRate = kStartBendRate;
+    newPlant();
+    bool paused = false;
+    bool done = false;
+    SDL_Event event;
+
+    while (!done) {
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_KEYDOWN:
+                switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE: done = true; break;
+                case SDLK_UP: upPressed = true; break;
+                case SDLK_DOWN: downPressed = true; break;
+                case SDLK_LEFT: leftPressed = true; break;
+                case SDLK_RIGHT: rightPressed = true; break;
+                case SDLK_p:
+                    if (paused) {
+                        paused = false;
+                        growthRate = kStartGrowthRate;
+                        bendRate = kStartBendRate;
+                    } else {
+                        paused = true;
+                    }
+                    break;
+                case SDLK_RETURN: newPlant(); break;
+                default: break;
+                }
+                break;
+            case SDL_KEYUP:
+                switch (event.key.keysym.sym) {
+                case SDLK_UP: upPressed = false; break;
+                case SDLK_DOWN: downPressed = false; break;
+                case SDLK_LEFT: leftPressed = false; break;
+                case SDLK_RIGHT: rightPressed = false; break;
+                default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                motion(event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                cameraButtonDown(event.button.button, event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                cameraButtonUp(event.button.button);
+                break;
+            case SDL_QUIT:
+                done = true;
+                break;
+            case SDL_VIDEORESIZE:
+                SDL_SetVideoMode(event.resize.w, event.resize.h, kDepth, kVideoFlags);
+                resize(event.resize.w, event.resize.h);
+                break;
+            default:
+                break;
+            }
+        }
+
+        micInput(&growthRate, &bendRate);
+        if (paused) {
+            growthRate = 0;
+            bendRate = 0;
+        }
+
+        Uint32 timeNow = SDL_GetTicks();
+        float timeDiff = static_cast<float>(timeNow - timeThen);
+        timeThen = timeNow;
+
+        moveLight(timeDiff);
+
+        // The light's world position, and OpenGL's light placed there.
+        glLoadIdentity();
+        glRotatef(lightRot[0], 0, 1, 0);
+        glRotatef(lightRot[1], 0, 0, 1);
+        glTranslatef(30, 0, 0);
+        float m[16];
+        glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
+        Mat4 lightFrame(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7],
+                        m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+        Vec4 lightPos = lightFrame * Vec4(0, 0, 0, 1);
+        GLfloat lightPosition[4] = {static_cast<float>(lightPos[0]), static_cast<float>(lightPos[1]),
+                                    static_cast<float>(lightPos[2]), 1.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+
+        float growthStep = growthRate * timeDiff;
+        float bendStep = bendRate * timeDiff;
+
+        // The plant's passes; each removes the entry pushed just before it.
+        glLoadIdentity();
+        glPushMatrix();
+        stem_ptr->phototropism(lightPos, bendStep, growthStep);
+
+        glLoadIdentity();
+        glRotatef(180, 0, 0, 1);
+        glPushMatrix();
+        root_ptr->phototropism(Vec4(0, -200, 0, 1), bendStep, growthStep);
+
+        glLoadIdentity();
+        glPushMatrix();
+        stem_ptr->updateVertexRing();
+        glLoadIdentity();
+        glRotatef(180, 0, 0, 1);
+        glPushMatrix();
+        root_ptr->updateVertexRing();
+
+        display();
+    }
+
+    releaseAudio();
+    SDL_Quit();
+    return 0;
+}
+
+// SDL 1.2 has no entry glue on Linux.
+int main(int argc, char** argv)
+{
+    return SDL_main(argc, argv);
+}
