@@ -192,36 +192,49 @@ sound)
 nofile)
   # The 17th sound is missing: the program stops on it, before any window.
   sounds_up_to 16
+  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
+  pid=$!
+  windows=0
+  while kill -0 "$pid" 2>/dev/null; do   # watch for a window until the program ends
+    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
+    sleep 0.02
+  done
   status=0
-  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+  wait "$pid" || status=$?
+  pid=
+  ((windows == 0)) || fail "a window opened although a sound file is missing"
   echo "status $status, output: $(head -c 200 "$work/out.txt")"
   ((status == 255)) || fail "exit status $status with a sound file missing, expected 255"
   [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] ||
     fail "standard output is not the one line \"FMOD error! (22) File not found. \""
-  [[ -z $(xdotool search --name '^varnel$' 2>/dev/null) ]] || fail "a window was opened"
   ;;
 nox)
   sounds_up_to 17
-  status=0
-  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
-  echo "status $status, error: $(head -c 200 "$work/err.txt")"
-  ((status == 1)) || fail "exit status $status without an X server, expected 1"
-  grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "no line naming SDL_Init and its error"
-  [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
-  [[ ! -s "$work/out.txt" ]] || fail "standard output is not empty"
+  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  for driver in x11 ""; do
+    if [[ -n $driver ]]; then setting=(SDL_VIDEODRIVER="$driver"); else setting=(-u SDL_VIDEODRIVER); fi
+    status=0
+    (cd "$work/run" && exec env -u TERM "${setting[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) ||
+      status=$?
+    echo "driver '$driver': status $status, error: $(head -c 200 "$work/err.txt")"
+    ((status == 1)) || fail "exit status $status without an X server, expected 1"
+    grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "no line naming SDL_Init and its error"
+    [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
+    [[ ! -s "$work/out.txt" ]] || fail "standard output is not empty"
+  done
   ;;
 noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives PulseAudio):
   # the window's GL mode cannot be set.
   sounds_up_to 17
   exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.1; done
-  [[ -s "$work/displayfd" ]] || fail "Xvfb did not start"
+  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   status=0
   (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
