@@ -30,7 +30,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($case_name): $*" >&2
-  for f in "$work"/out.txt "$work"/err.txt; do
+  for f in "$work"/out.txt "$work"/err.txt "$work"/xvfb.log; do
     [[ -s $f ]] && { echo "--- $(basename "$f"):" >&2; head -c 2000 "$f" >&2; }
   done
   exit 1
@@ -56,6 +56,8 @@ window)
   [[ -n $wid ]] || fail "no window with the caption \"varnel\""
   name=$(xprop -id "$wid" WM_NAME)
   [[ $name == *'"varnel"'* ]] || fail "caption is $name"
+  icon=$(xprop -id "$wid" WM_ICON_NAME)
+  [[ $icon == *'"varnel.ico"'* ]] || fail "icon name is $icon"
   size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')
   [[ $size == 640x480 ]] || fail "window is $size, expected 640x480"
 
@@ -100,7 +102,9 @@ noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
   # the window's GL mode cannot be set.
   exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
+  # -noreset: SDL probes the display with one connection and then opens another; a server that
+  # resets when its last client leaves may refuse the second.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.1; done
