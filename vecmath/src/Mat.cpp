@@ -1082,7 +1082,7 @@ std::istream& operator>>(std::istream& s, Mat& m)
 
     // The rows gather in a temporary whose row count starts small and doubles when full, so
     // that its size follows the text. With no columns nothing needs storing: only rows count.
-    Mat temp(n == 0 ? 0 : std::min(2 * n, 4), n);
+    Mat temp(n == 0 ? 0 : 2 * std::min(n, 2), n);
     for (Int j = 0; j < n; j++)
         temp[0][j] = row[j];
     Int stored = 1;
