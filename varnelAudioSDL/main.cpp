@@ -99,7 +99,10 @@ int SDL_main(int argc, char** argv)
     result = FMOD_Channel_SetVolume(channel, 0.0f);
     ERRCHECK(result);
 
-    // The window.
+    // The window. Only SDL's X11 driver gives an OpenGL context; without a display SDL would
+    // otherwise fall back to its text-terminal driver, which ends the process inside SDL_Init
+    // when there is no terminal, instead of reporting that there is no video device.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         videoFailed("SDL_Init", fmodSystem, sound, result);
     SDL_WM_SetCaption("varnel", "varnel.ico");

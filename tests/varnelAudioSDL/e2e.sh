@@ -83,20 +83,33 @@ window)
   expect_output ""
   ;;
 nomic)
+  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
+  pid=$!
+  windows=0
+  while kill -0 "$pid" 2>/dev/null; do   # watch for a window until the program ends
+    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
+    sleep 0.02
+  done
   status=0
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+  wait "$pid" || status=$?
+  pid=
   echo "status $status"
+  ((windows == 0)) || fail "a window opened although the audio set-up failed"
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   expect_output $'FMOD error! (63) An error occured trying to initialize the recording device. \n'
   ;;
 nox)
-  status=0
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
-  echo "status $status, error: $(head -c 200 "$work/err.txt")"
-  ((status == 1)) || fail "exit status $status without an X server, expected 1"
-  [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
-  grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
-  expect_output ""
+  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  for driver in x11 ""; do
+    status=0
+    if [[ -n $driver ]]; then setting=(SDL_VIDEODRIVER="$driver"); else setting=(-u SDL_VIDEODRIVER); fi
+    env -u TERM "${setting[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+    echo "driver '${driver}': status $status, error: $(head -c 200 "$work/err.txt")"
+    ((status == 1)) || fail "exit status $status without an X server, expected 1"
+    [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
+    grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
+    expect_output ""
+  done
   ;;
 noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
@@ -107,9 +120,10 @@ noglx)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do [[ -s "$work/displayfd" ]] && break; sleep 0.1; done
-  [[ -s "$work/displayfd" ]] || fail "Xvfb did not start"
+  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   status=0
   "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
