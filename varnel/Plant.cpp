@@ -317,3 +317,27 @@ void branch::drawPlant()
     for (branch* child : children)
         child->drawPlant();
 }
+
+void growPlant(const Vec4& light, float bendStep, float growthStep)
+{
+    glLoadIdentity();
+    glPushMatrix();
+    stem_ptr->phototropism(light, bendStep, growthStep);
+
+    glLoadIdentity();
+    glRotatef(180, 0, 0, 1);
+    glPushMatrix();
+    root_ptr->phototropism(Vec4(0, -200, 0, 1), bendStep, growthStep);
+}
+
+void placeRings()
+{
+    glLoadIdentity();
+    glPushMatrix();
+    stem_ptr->updateVertexRing();
+
+    glLoadIdentity();
+    glRotatef(180, 0, 0, 1);
+    glPushMatrix();
+    root_ptr->updateVertexRing();
+}

@@ -59,6 +59,14 @@ extern branch* root_ptr;
 // Frees the whole plant and builds a new stem chain and root chain.
 void newPlant();
 
+// The frame's passes over the whole plant. Each loads the identity, rolls the roots by 180 degrees
+// about z so that they grow downward, and pushes the model-view matrix before each tree's call,
+// which removes that entry again: afterwards the stack holds only its base entry.
+// growPlant: the stem turns toward the light, the roots toward a fixed point far below.
+void growPlant(const Vec4& light, float bendStep, float growthStep);
+// placeRings: every segment's tip ring and normals, in world space, for this frame's shape.
+void placeRings();
+
 // result = matrix (16 floats, row-major) times point (x, y, z, w) as a column.
 void matrixByVector(float* matrix, float* point, float* result);
 

@@ -9,20 +9,15 @@
 #include "varnel/Light.h"
 #include "varnel/Plant.h"
 
-void resize(int w, int h)
+void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambient[4])
 {
-    if (h == 0)
-        h = 1;
-
     glViewport(0, 0, w, h);
     glClearColor(0.3f, 0.3f, 0.4f, 0.0f);
     glClearDepth(1.0);
     glDepthFunc(GL_LESS);
     glShadeModel(GL_SMOOTH);
 
-    const GLfloat specular[] = {0.1f, 0.2f, 0.1f, 0.3f};
     const GLfloat white[] = {1, 1, 1, 1};
-    const GLfloat ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
@@ -32,6 +27,16 @@ void resize(int w, int h)
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
+}
+
+void resize(int w, int h)
+{
+    if (h == 0)
+        h = 1;
+
+    const GLfloat specular[] = {0.1f, 0.2f, 0.1f, 0.3f};
+    const GLfloat ambient[] = {0.1f, 0.1f, 0.1f, 1.0f};
+    setSceneState(w, h, specular, ambient);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

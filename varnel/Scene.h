@@ -2,6 +2,11 @@
 #ifndef VARNEL_SCENE_H
 #define VARNEL_SCENE_H
 
+#include <GL/gl.h>
+
+// The viewport, clearing, depth test, shading, the plant's specular material, the white light
+// and the ambient light: what start-up and resize both set, with their own two colours.
+void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambient[4]);
 // Sets the viewport, projection and lighting for a window of w by h pixels.
 void resize(int w, int h);
 // Draws the grid, the light, the origin and the plant under the camera, and swaps the buffers.

@@ -122,23 +122,9 @@ int SDL_main(int argc, char** argv)
     srand(time(nullptr));
 
     // OpenGL state.
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.3f, 0.3f, 0.4f, 0.0f);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LESS);
-    glShadeModel(GL_SMOOTH);
     const GLfloat specular[] = {0.6f, 0.6f, 0.6f, 0.3f};
-    const GLfloat white[] = {1, 1, 1, 1};
     const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_DEPTH_TEST);
+    setSceneState(kWidth, kHeight, specular, ambient);
     glMatrixMode(GL_PROJECTION);
     gluPerspective(45, static_cast<double>(static_cast<float>(kWidth) / kHeight), 0.1, 200.0);
     glMatrixMode(GL_MODELVIEW);
@@ -233,22 +219,8 @@ int SDL_main(int argc, char** argv)
         float bendStep = bendRate * timeDiff;
 
         // The plant's passes; each removes the entry pushed just before it.
-        glLoadIdentity();
-        glPushMatrix();
-        stem_ptr->phototropism(lightPos, bendStep, growthStep);
-
-        glLoadIdentity();
-        glRotatef(180, 0, 0, 1);
-        glPushMatrix();
-        root_ptr->phototropism(Vec4(0, -200, 0, 1), bendStep, growthStep);
-
-        glLoadIdentity();
-        glPushMatrix();
-        stem_ptr->updateVertexRing();
-        glLoadIdentity();
-        glRotatef(180, 0, 0, 1);
-        glPushMatrix();
-        root_ptr->updateVertexRing();
+        growPlant(lightPos, bendStep, growthStep);
+        placeRings();
 
         display();
     }

@@ -15,30 +15,6 @@
 namespace {
 
 const Vec4 kLight(30, 0, 0, 1);
-const Vec4 kRootTarget(0, -200, 0, 1);
-
-void growthPasses(float bendStep, float growthStep)
-{
-    glLoadIdentity();
-    glPushMatrix();
-    stem_ptr->phototropism(kLight, bendStep, growthStep);
-    glLoadIdentity();
-    glRotatef(180, 0, 0, 1);
-    glPushMatrix();
-    root_ptr->phototropism(kRootTarget, bendStep, growthStep);
-}
-
-void ringPasses()
-{
-    glLoadIdentity();
-    glPushMatrix();
-    stem_ptr->updateVertexRing();
-    glLoadIdentity();
-    glRotatef(180, 0, 0, 1);
-    glPushMatrix();
-    root_ptr->updateVertexRing();
-}
-
 void drawing()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -66,8 +42,8 @@ struct Scene
         srand(2024);
         newPlant();
         for (int frame = 0; frame < 400; frame++)
-            growthPasses(0.05f, 0.05f);
-        ringPasses();
+            growPlant(kLight, 0.05f, 0.05f);
+        placeRings();
     }
     bool ready() const { return gl.ok() && plantMemory.size() == 118; }
     GLContext gl;
@@ -96,8 +72,8 @@ void BM_FramePlantPasses(benchmark::State& state)
     if (!prepared(state))
         return;
     for (auto _ : state) {
-        growthPasses(0.008f, 0.0016f);
-        ringPasses();
+        growPlant(kLight, 0.008f, 0.0016f);
+        placeRings();
         drawing();
         glFinish();
     }
@@ -109,7 +85,7 @@ void BM_GrowthPasses(benchmark::State& state)
     if (!prepared(state))
         return;
     for (auto _ : state)
-        growthPasses(0.008f, 0.0016f);
+        growPlant(kLight, 0.008f, 0.0016f);
 }
 BENCHMARK(BM_GrowthPasses)->Unit(benchmark::kMicrosecond);
 
@@ -118,7 +94,7 @@ void BM_RingPasses(benchmark::State& state)
     if (!prepared(state))
         return;
     for (auto _ : state)
-        ringPasses();
+        placeRings();
 }
 BENCHMARK(BM_RingPasses)->Unit(benchmark::kMicrosecond);
 

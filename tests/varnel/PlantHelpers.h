@@ -13,30 +13,6 @@
 // Where the roots turn to, far below the plant.
 inline Vec4 rootTarget() { return Vec4(0, -200, 0, 1); }
 
-// The growth passes of one frame, as the frame loop makes them.
-inline void growPlant(const Vec4& light, float bendStep, float growthStep)
-{
-    glLoadIdentity();
-    glPushMatrix();
-    stem_ptr->phototropism(light, bendStep, growthStep);
-    glLoadIdentity();
-    glRotatef(180, 0, 0, 1);
-    glPushMatrix();
-    root_ptr->phototropism(rootTarget(), bendStep, growthStep);
-}
-
-// The ring passes of one frame, as the frame loop makes them.
-inline void placeRings()
-{
-    glLoadIdentity();
-    glPushMatrix();
-    stem_ptr->updateVertexRing();
-    glLoadIdentity();
-    glRotatef(180, 0, 0, 1);
-    glPushMatrix();
-    root_ptr->updateVertexRing();
-}
-
 // Every segment of a tree, depth first in the order of children.
 inline void forEachSegment(branch* segment, const std::function<void(branch*)>& visit)
 {

@@ -103,13 +103,24 @@ pause)
   start
   sleep 2
   xdotool key p
-  sleep 1.5   # the roots still settle on their target for a few frames
-  shot a
-  sleep 1
+  # The roots still turn toward their target while paused (their turn does not use the bend rate),
+  # so wait until they have settled, however slow the frames are; from then on nothing may change.
   shot b
-  changed=$("$pixels" diff "$work/a.ppm" "$work/b.ppm" 150 50 650 550)
+  settled=0
+  for _ in $(seq 12); do
+    sleep 1
+    mv "$work/b.ppm" "$work/a.ppm"
+    shot b
+    changed=$("$pixels" diff "$work/a.ppm" "$work/b.ppm" 150 50 650 550)
+    ((changed == 0)) && { settled=1; break; }
+  done
+  ((settled == 1)) || fail "the plant still changed after 12 s of pause ($changed pixels a second)"
+  sleep 1
+  shot a
+  changed=$("$pixels" diff "$work/b.ppm" "$work/a.ppm" 150 50 650 550)
   echo "paused: $changed pixels changed in the plant's region"
   ((changed == 0)) || fail "the plant changed while paused ($changed pixels)"
+  cp "$work/a.ppm" "$work/b.ppm"
   xdotool key p
   sleep 1
   shot c

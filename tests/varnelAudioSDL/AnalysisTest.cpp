@@ -1,0 +1,264 @@
+// varnelAudioSDL's microphone analysis: the peak and dominant-bin searches on chosen values, the
+// 500 ms windows on chosen states, and whole frames read from the audio engine fed by a synthetic
+// microphone on a clock the test moves by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "audioengine/TestDevices.h"
+#include "support/ChildProcess.h"
+#include "varnelAudioSDL/Analysis.h"
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kHzPerBin = 44100.0 / 16384;
+
+TEST(LoudestSample, IsTheLargestSampleAndNeverBelowZero)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> samples;  // set on a wave of zeros
+        float peak;
+    };
+    const Case cases[] = {
+        {"silence", {}, 0},
+        {"only negative samples keep 0", {{0, -0.9f}, {300, -0.1f}}, 0},
+        {"the first sample", {{0, 0.7f}, {1, 0.2f}}, 0.7f},
+        {"the last sample", {{10, 0.3f}, {511, 0.31f}}, 0.31f},
+        {"the largest of many, whatever the sign of the others", {{5, -1.0f}, {200, 0.5f}, {201, 0.49f}}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> wave(kWaveValues, 0.0f);
+        for (auto [i, v] : c.samples)
+            wave[i] = v;
+        EXPECT_EQ(loudestSample(wave.data()), c.peak);
+    }
+}
+
+TEST(DominantBin, IsTheStrongestValueAboveTheFloorLowerFirstAndNeverTheLast)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> values;  // set on a spectrum of zeros
+        int bin;
+    };
+    const Case cases[] = {
+        {"silence", {}, 0},
+        {"nothing above 0.01", {{40, 0.01f}, {90, 0.005f}}, 0},
+        {"just above 0.01", {{40, 0.0101f}}, 40},
+        {"the strongest", {{40, 0.2f}, {41, 0.5f}, {42, 0.4f}}, 41},
+        {"a tie keeps the lower bin", {{300, 0.5f}, {100, 0.5f}, {200, 0.5f}}, 100},
+        {"bin 8190 is searched", {{8190, 0.9f}, {10, 0.1f}}, 8190},
+        {"bin 8191 alone is never found", {{8191, 0.9f}}, 0},
+        {"bin 8191 loses to anything weaker", {{8191, 0.9f}, {50, 0.02f}}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> spectrum(kSpectrumValues, 0.0f);
+        for (auto [i, v] : c.values)
+            spectrum[i] = v;
+        EXPECT_EQ(dominantBin(spectrum.data()), c.bin);
+    }
+}
+
+TEST(AdvanceWindows, ClosesAWindowEvery500msAndTakesOffAWholeTurnOnceTheOlderValueHasOne)
+{
+    struct Case
+    {
+        const char* what;
+        AnalysisState before;
+        unsigned int timeNow;
+        AnalysisState after;
+    };
+    // Fields: maxVolNow, maxVolThen, freqNow, freqThen, volumeAverage, frequencyAverage,
+    // updateTimer, numSeconds, numValues.
+    const Case cases[] = {
+        {"an open window stays open before 500 ms", {0.1f, 0, 50, 0, 1.5f, 300, 0, 0, 3}, 499,
+         {0.1f, 0, 50, 0, 1.5f, 300, 0, 0, 3}},
+        {"at 500 ms the means shift in", {0.1f, 0.05f, 50, 10, 1.5f, 300, 0, 0, 3}, 500,
+         {0.5f, 0.1f, 150, 50, 0, 0, 500, 0, 0}},
+        {"the period moves on at 1000 ms, the window at 1000 ms too", {0.2f, 0, 100, 0, 0.8f, 400, 500, 0, 2},
+         1000, {0.4f, 0.2f, 300, 100, 0, 0, 1000, 1000, 0}},
+        {"below a whole turn nothing is taken off", {0, 0, 359.5f, 250, 0, 100, 500, 1000, 1}, 1000,
+         {0, 0, 459.5f, 359.5f, 0, 0, 1000, 1000, 0}},
+        {"a whole turn comes off both once the older value reaches 360",
+         {0, 0, 360, 250, 0, 100, 500, 1000, 1}, 1000, {0, 0, 100, 0, 0, 0, 1000, 1000, 0}},
+        {"means above 360 Hz outgrow the one turn taken off", {0, 0, 400, 0, 0, 2000, 500, 1000, 2}, 1000,
+         {0, 0, 1040, 40, 0, 0, 1000, 1000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnalysisState s = c.before;
+        advanceWindows(s, c.timeNow);
+        EXPECT_FLOAT_EQ(s.maxVolNow, c.after.maxVolNow);
+        EXPECT_FLOAT_EQ(s.maxVolThen, c.after.maxVolThen);
+        EXPECT_FLOAT_EQ(s.freqNow, c.after.freqNow);
+        EXPECT_FLOAT_EQ(s.freqThen, c.after.freqThen);
+        EXPECT_EQ(s.volumeAverage, c.after.volumeAverage);
+        EXPECT_EQ(s.frequencyAverage, c.after.frequencyAverage);
+        EXPECT_EQ(s.updateTimer, c.after.updateTimer);
+        EXPECT_EQ(s.numSeconds, c.after.numSeconds);
+        EXPECT_EQ(s.numValues, c.after.numValues);
+    }
+}
+
+TEST(AdvanceWindows, ALateClockIsCaughtUpOneWindowAndOnePeriodPerFrame)
+{
+    AnalysisState s;
+    s.volumeAverage = 0.3f;  // one frame, read 2300 ms after the clock started
+    s.frequencyAverage = 440;
+    s.numValues = 1;
+    advanceWindows(s, 2300);
+    EXPECT_EQ(s.updateTimer, 500.0f);
+    EXPECT_EQ(s.numSeconds, 1000);
+    EXPECT_FLOAT_EQ(s.maxVolNow, 0.3f) << "the window held that one frame's values";
+    EXPECT_FLOAT_EQ(s.freqNow, 440.0f);
+
+    std::vector<float> timers;
+    std::vector<int> periods;
+    for (int frame = 0; frame < 6; frame++) {
+        s.numValues += 1;  // each frame is counted before the windows move
+        advanceWindows(s, 2300);
+        timers.push_back(s.updateTimer);
+        periods.push_back(s.numSeconds);
+    }
+    EXPECT_EQ(timers, (std::vector<float>{1000, 1500, 2000, 2000, 2000, 2000}));
+    EXPECT_EQ(periods, (std::vector<int>{2000, 2000, 2000, 2000, 2000, 2000}));
+}
+
+// Whole frames as the program runs them: the engine's capture set-up, then per frame the reads,
+// the clock, the windows and the engine's update.
+using Signal = std::function<short(long sample)>;
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void start(Signal signal)
+    {
+        auto position = std::make_shared<long>(0);
+        audioengine::useTestDevices([signal, position](short* out, int frames, int) {
+            for (int i = 0; i < frames; i++)
+                out[i] = signal((*position)++);
+        });
+        ASSERT_EQ(FMOD_System_Create(&fmodSystem), FMOD_OK);
+        ASSERT_EQ(FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+        FMOD_CREATESOUNDEXINFO exinfo;
+        std::memset(&exinfo, 0, sizeof(exinfo));
+        exinfo.cbsize = sizeof(exinfo);
+        exinfo.numchannels = 1;
+        exinfo.format = FMOD_SOUND_FORMAT_PCM16;
+        exinfo.defaultfrequency = 44100;
+        exinfo.length = 11025;
+        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, nullptr,
+                                          FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
+                                          &exinfo, &sound),
+                  FMOD_OK);
+        ASSERT_EQ(FMOD_System_RecordStart(fmodSystem, sound, 1), FMOD_OK);
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel), FMOD_OK);
+        ASSERT_EQ(FMOD_Channel_SetVolume(channel, 0.0f), FMOD_OK);
+    }
+
+    void TearDown() override
+    {
+        if (fmodSystem != nullptr) {
+            FMOD_Sound_Release(sound);
+            FMOD_System_Close(fmodSystem);
+            FMOD_System_Release(fmodSystem);
+            fmodSystem = nullptr;
+        }
+        audioengine::useRealDevices();
+    }
+
+    // One frame that takes `ms`; true when it closed a window.
+    bool frame(unsigned int ms)
+    {
+        float before = state.updateTimer;
+        gatherFrame(state, channel, wave, result);
+        clockMs += ms;
+        advanceWindows(state, clockMs);
+        audioengine::advanceClock(fmodSystem, ms);
+        FMOD_System_Update(fmodSystem);
+        return state.updateTimer != before;
+    }
+
+    FMOD_SYSTEM* fmodSystem = nullptr;
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    FMOD_RESULT result = FMOD_OK;
+    AnalysisState state;
+    float wave[kWaveValues];
+    unsigned int clockMs = 0;
+};
+
+TEST_F(FrameTest, SilenceAddsNothing)
+{
+    start([](long) -> short { return 0; });
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 120; i++) {
+        frame(10);
+        EXPECT_EQ(state.volumeAverage, 0.0f);
+        EXPECT_EQ(state.frequencyAverage, 0.0f);
+    }
+    EXPECT_EQ(state.updateTimer, 1000.0f);
+    EXPECT_EQ(state.numSeconds, 1000);
+    EXPECT_EQ(state.numValues, 20);
+    EXPECT_EQ(state.maxVolNow, 0.0f);
+    EXPECT_EQ(state.freqNow, 0.0f);
+    EXPECT_EQ(result, FMOD_OK);
+}
+
+TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJump)
+{
+    // 100 Hz falls into bin 37 (99.59 Hz); the sine's peak is 12000 / 32768.
+    const double binHz = 37 * kHzPerBin;
+    start([](long n) { return static_cast<short>(std::lround(12000 * std::sin(2 * kPi * 100 * n / 44100))); });
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 50; i++)  // the first window, while the spectrum's history fills
+        frame(10);
+
+    int turnsTakenOff = 0;
+    for (int window = 0; window < 12; window++) {
+        SCOPED_TRACE(testing::Message() << "window " << window);
+        float oldNow = state.freqNow;
+        bool closed = false;
+        for (int i = 0; i < 50 && !closed; i++)
+            closed = frame(10);
+        ASSERT_TRUE(closed);
+
+        EXPECT_NEAR(state.maxVolNow, 12000.0 / 32768, 0.002);
+        EXPECT_NEAR(state.freqNow - state.freqThen, binHz, 0.01);
+        // The older value is the previous newer one, less a whole turn once it has one: the
+        // drawn angle between them changes by exactly 360 degrees, so the cube does not jump.
+        if (oldNow >= 360) {
+            EXPECT_EQ(state.freqThen, oldNow - 360);
+            turnsTakenOff++;
+        } else {
+            EXPECT_EQ(state.freqThen, oldNow);
+        }
+        EXPECT_LT(state.freqThen, 360.0f);
+    }
+    EXPECT_GE(turnsTakenOff, 2);
+}
+
+TEST_F(FrameTest, AFailedReadEndsTheProgramWithTheEngineError)
+{
+    ChildResult child = runInChild([&] {
+        AnalysisState s;
+        float w[kWaveValues];
+        FMOD_RESULT r = FMOD_OK;
+        gatherFrame(s, nullptr, w, r);
+    });
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.out.rfind("FMOD error! (35) ", 0), 0u) << child.out;
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "varnelAudioSDL/Analysis.h"
+
+#include "common/ErrorCheck.h"
+
+namespace {
+const float kSpectrumFloor = 0.01f;         // quieter spectrum values are no pitch at all
+const double kHzPerBin = 2.691650390625;    // 44100 Hz / 16384: one spectrum value's width
+const int kPeriodMs = 1000;
+const float kWindowMs = 500;
+} // namespace
+
+float loudestSample(const float* wave)
+{
+    float maxVol = 0;
+    for (int i = 0; i < kWaveValues; i++)
+        if (wave[i] > maxVol)
+            maxVol = wave[i];
+    return maxVol;
+}
+
+int dominantBin(const float* spectrum)
+{
+    float maxFreq = 0;
+    int bin = 0;
+    for (int i = 0; i < kSpectrumValues - 1; i++) {
+        if (spectrum[i] > kSpectrumFloor && spectrum[i] > maxFreq) {
+            maxFreq = spectrum[i];
+            bin = i;
+        }
+    }
+    return bin;
+}
+
+void gatherFrame(AnalysisState& state, FMOD_CHANNEL* channel, float* wave, FMOD_RESULT& result)
+{
+    float spectrum[kSpectrumValues];
+
+    result = FMOD_Channel_GetWaveData(channel, wave, kWaveValues, 0);
+    ERRCHECK(result);
+    float maxVol = loudestSample(wave);
+
+    result = FMOD_Channel_GetSpectrum(channel, spectrum, kSpectrumValues, 0,
+                                      FMOD_DSP_FFT_WINDOW_TRIANGLE);
+    ERRCHECK(result);
+    int bin = dominantBin(spectrum);
+    float dominanthz = static_cast<float>(bin * kHzPerBin);
+
+    state.volumeAverage += maxVol;
+    state.frequencyAverage += dominanthz;
+    state.numValues += 1;
+}
+
+void advanceWindows(AnalysisState& state, unsigned int timeNow)
+{
+    if (timeNow >= static_cast<unsigned int>(state.numSeconds + kPeriodMs))
+        state.numSeconds += kPeriodMs;
+
+    // The clock is compared as a real number, so it is never rounded to a float's precision.
+    if (static_cast<double>(timeNow) >= static_cast<double>(state.updateTimer) + kWindowMs) {
+        state.volumeAverage /= state.numValues;
+        state.frequencyAverage /= state.numValues;
+
+        state.maxVolThen = state.maxVolNow;
+        state.maxVolNow = state.volumeAverage;
+
+        // The target angle accumulates; once the older one has passed a whole turn both drop by
+        // one, which leaves the drawn angle's orientation where it was.
+        state.freqThen = state.freqNow;
+        state.freqNow = state.freqNow + state.frequencyAverage;
+        if (state.freqThen >= 360) {
+            state.freqThen -= 360;
+            state.freqNow -= 360;
+        }
+
+        state.volumeAverage = 0;
+        state.frequencyAverage = 0;
+        state.numValues = 0;
+        state.updateTimer += kWindowMs;
+    }
+}

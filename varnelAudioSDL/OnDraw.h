@@ -1,0 +1,18 @@
+// varnelAudioSDL's picture: a cube lifted by the loudness and turned by the accumulated pitch,
+// over a grid and a line plot of the latest wave samples.
+#ifndef VARNELAUDIOSDL_ONDRAW_H
+#define VARNELAUDIOSDL_ONDRAW_H
+
+// What the last frame drew, written by OnDraw.
+extern float pitch;   // the cube's turn about the vertical axis, degrees
+extern float volume;  // the cube's height
+extern float a;       // the interpolation phase, 0 to 1 while the period counter keeps up
+
+// Draws one frame from the 512 wave samples and the analysis state, then swaps the buffers.
+// Within each 1000 ms period that starts at numSeconds the cube moves from the window values
+// before the last (maxVolThen, freqThen) to the last (maxVolNow, freqNow) over the first 500 ms,
+// and again over the second.
+void OnDraw(float* wave, float maxVolNow, float maxVolThen, float freqNow, float freqThen,
+            unsigned int timeNow, int numSeconds);
+
+#endif
