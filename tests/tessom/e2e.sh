@@ -135,34 +135,43 @@ window)
   check_output "$work/out.txt" || fail "standard output is not as expected"
   ;;
 move)
+  # Right turns the listener's azimuth up, which takes it from (10, 0, 0) round behind the
+  # origin, away from the camera: its disc moves left on the screen and stays in view. Left
+  # brings it back. The keys are pressed in short taps until the disc has moved, since how far
+  # a tap turns it depends on the frame rate (each frame turns it by a tenth of the key's speed).
   start
   sleep 0.5
   tilt
-  for key in Left Right; do
-    shot a
-    read -r before x0 y0 <<<"$(red a)"
-    ((before >= 200)) || fail "no red listener disc before $key ($before red pixels)"
-    # Held briefly: the listener speeds up, then slows to rest within 0.3 s of the release.
-    xdotool keydown "$key"
-    sleep 0.3
-    xdotool keyup "$key"
-    sleep 0.8
-    shot b
-    read -r after x1 y1 <<<"$(red b)"
-    echo "$key: disc at $x0,$y0 ($before pixels), then at ${x1:-?},${y1:-?} ($after pixels)"
-    if ((after > 0)); then
-      moved=$(((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)))
-      ((moved >= 100)) || fail "the disc did not move with $key"
-    fi
-    # Back at rest: it stays where it is.
-    shot c
-    read -r still x2 y2 <<<"$(red c)"
-    [[ "$still $x2 $y2" == "$after $x1 $y1" ]] || fail "the disc moved on after $key came to rest"
-    # Put it back in view for the next key, if it went behind the camera.
-    if ((after < 200)); then
-      xdotool keydown "$key"; sleep 0.3; xdotool keyup "$key"; sleep 0.8
-    fi
-  done
+  shot a
+  read -r count x0 y0 <<<"$(red a)"
+  ((count >= 200)) || fail "no red listener disc ($count red pixels)"
+  # tap KEY: taps KEY until the disc's centre has moved 10 pixels along x (or left the view);
+  # sets count, x1 and y1 to where it is then.
+  tap() {
+    local from=$x0
+    for _ in $(seq 20); do
+      xdotool keydown "$1"
+      sleep 0.1
+      xdotool keyup "$1"
+      sleep 0.4   # a released key comes to rest within 0.1 s here
+      shot b
+      x1=$from y1=
+      read -r count x1 y1 <<<"$(red b)"
+      ((count == 0 || x1 - from >= 10 || from - x1 >= 10)) && return 0
+    done
+    fail "the disc did not move with $1 (still at $x1,$y1)"
+  }
+  tap Right
+  echo "Right: disc from $x0,$y0 to $x1,$y1 ($count pixels)"
+  ((count >= 200)) || fail "Right took the disc out of view, not round behind the origin"
+  ((x1 < x0)) || fail "Right moved the disc to the right on the screen"
+  # At rest it stays where it is.
+  shot c
+  [[ "$(red c)" == "$(red b)" ]] || fail "the disc moved on after Right came to rest"
+  x0=$x1 y0=$y1
+  tap Left
+  echo "Left: disc from $x0,$y0 to ${x1:-out of view},${y1:-} ($count pixels)"
+  ((count == 0 || x1 > x0)) || fail "Left did not bring the disc back to the right"
   quit
   ;;
 sound)
