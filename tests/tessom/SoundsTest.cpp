@@ -1,0 +1,65 @@
+// The 17 sound files in the repository: what scripts/make-sounds makes, byte for byte, and of the
+// form tessom's emitters expect (short mono 16-bit AIFF loops, each of its own).
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(Sounds, AreShortMonoLoopsEachOfItsOwnAsTheScriptMakesThem)
+{
+    const std::string kept = TESSOM_SOUNDS_DIR;
+    char dir[] = "/tmp/tessom-sounds-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string made = std::string(dir) + "/gameSounds";
+    const std::string command = std::string(TESSOM_SOURCE_DIR) + "/scripts/make-sounds " + made + " >/dev/null";
+    const bool remade = std::system(command.c_str()) == 0;
+
+    std::set<std::string> contents;
+    for (int n = 1; n <= 17; n++) {
+        const std::string name = "/gameSounds" + std::to_string(n) + ".aif";
+        SCOPED_TRACE(name);
+        const std::string data = bytes(kept + name);
+        contents.insert(data);
+        EXPECT_GT(data.size(), 50000u);
+        EXPECT_LT(data.size(), 100000u);
+        if (remade) {
+            EXPECT_TRUE(data == bytes(made + name)) << "differs from what scripts/make-sounds makes";
+        }
+
+        SF_INFO info{};
+        SNDFILE* f = sf_open((kept + name).c_str(), SFM_READ, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        EXPECT_EQ(info.format, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+        EXPECT_EQ(info.channels, 1);
+        EXPECT_EQ(info.samplerate, 44100);
+        std::vector<short> samples(static_cast<size_t>(info.frames));
+        EXPECT_EQ(sf_readf_short(f, samples.data(), info.frames), info.frames);
+        sf_close(f);
+        double sum = 0;
+        for (short s : samples)
+            sum += static_cast<double>(s) * s;
+        EXPECT_GT(std::sqrt(sum / samples.size()), 0.05 * 32768) << "too quiet";
+    }
+    EXPECT_EQ(contents.size(), 17u) << "two files are the same";
+    EXPECT_TRUE(remade) << command << " failed";
+    std::filesystem::remove_all(dir);
+}
