@@ -71,20 +71,10 @@ void EngineTest::init(int maxChannels, audioengine::MicrophoneFn mic)
 
 void EngineTest::startCapture()
 {
-    FMOD_CREATESOUNDEXINFO exinfo{};
-    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
-    exinfo.numchannels = 1;
-    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
-    exinfo.defaultfrequency = 44100;
-    exinfo.length = 11025;
-    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE |
-                                                           FMOD_OPENUSER,
-                                      &exinfo, &recording),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_RecordStart(system, recording, true), FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, recording, false, &recordChannel),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 0.0f), FMOD_OK);
+    const Capture capture = ::startCapture(system);
+    recording = capture.sound;
+    recordChannel = capture.channel;
+    ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
 }
 
 void EngineTest::step(double ms, int count)
@@ -97,15 +87,7 @@ void EngineTest::step(double ms, int count)
 
 std::vector<float> EngineTest::render(double ms)
 {
-    const int framesPerStep = audioengine::testOutputRate / 100;
-    const int steps = static_cast<int>(std::lround(ms / 10));
-    std::vector<float> out(static_cast<size_t>(steps) * framesPerStep * 2);
-    for (int i = 0; i < steps; ++i) {
-        step(10);
-        audioengine::renderOutput(system, out.data() + static_cast<size_t>(i) * framesPerStep * 2,
-                                  framesPerStep);
-    }
-    return out;
+    return renderFrames(system, ms);
 }
 
 double toneLevel(const std::vector<float>& stereo, int channel, double hz, int rate)
@@ -118,34 +100,6 @@ double toneLevel(const std::vector<float>& stereo, int channel, double hz, int r
         im += v * std::sin(2 * pi * hz * i / rate);
     }
     return 2 * std::hypot(re, im) / static_cast<double>(frames);
-}
-
-double rms(const std::vector<float>& stereo, int channel)
-{
-    const size_t frames = stereo.size() / 2;
-    double sum = 0;
-    for (size_t i = 0; i < frames; ++i)
-        sum += static_cast<double>(stereo[2 * i + channel]) * stereo[2 * i + channel];
-    return std::sqrt(sum / static_cast<double>(frames));
-}
-
-double zeroCrossingFrequency(const std::vector<float>& stereo, int channel, int rate)
-{
-    const size_t frames = stereo.size() / 2;
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t i = 1; i < frames; ++i) {
-        const float a = stereo[2 * (i - 1) + channel], b = stereo[2 * i + channel];
-        if (a < 0 && b >= 0) {
-            const double at = static_cast<double>(i - 1) + a / (a - b);  // interpolated
-            if (first < 0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    }
-    return crossings > 0 ? crossings * rate / (last - first) : 0;
 }
 
 } // namespace enginetest

@@ -5,6 +5,7 @@
 
 #include "audioengine/AudioEngine.h"
 #include "audioengine/TestDevices.h"
+#include "support/AudioCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,8 @@ protected:
 };
 
 // Magnitude of the frequency `hz` in one channel (0 left, 1 right) of stereo frames, as the
-// amplitude of a sine of that frequency.
+// amplitude of a sine of that frequency. (rms and zeroCrossingFrequency: support/AudioCapture.h.)
 double toneLevel(const std::vector<float>& stereo, int channel, double hz, int rate = 44100);
-// Root mean square of one channel of stereo frames.
-double rms(const std::vector<float>& stereo, int channel);
-// Frequency of the strongest sine in one channel, from its rising zero crossings.
-double zeroCrossingFrequency(const std::vector<float>& stereo, int channel, int rate = 44100);
 
 } // namespace enginetest
 

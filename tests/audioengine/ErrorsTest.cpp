@@ -8,17 +8,6 @@ using namespace enginetest;
 
 namespace {
 
-FMOD_CREATESOUNDEXINFO captureInfo()
-{
-    FMOD_CREATESOUNDEXINFO info{};
-    info.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
-    info.numchannels = 1;
-    info.format = FMOD_SOUND_FORMAT_PCM16;
-    info.defaultfrequency = 44100;
-    info.length = 11025;
-    return info;
-}
-
 constexpr FMOD_MODE userMode = FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER;
 constexpr FMOD_MODE fileMode = FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL;
 
@@ -41,7 +30,7 @@ TEST(EngineValues, FixedValuesOfTheInterface)
 TEST_F(EngineTest, SystemLifeCycleErrors)
 {
     FMOD_SOUND* sound = nullptr;
-    FMOD_CREATESOUNDEXINFO info = captureInfo();
+    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
     EXPECT_EQ(FMOD_System_Create(nullptr), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
@@ -112,7 +101,7 @@ TEST_F(EngineTest, UserSoundInfoErrors)
         {"no format", [](FMOD_CREATESOUNDEXINFO& i) { i.format = FMOD_SOUND_FORMAT_NONE; }},
     };
     for (const Case& c : cases) {
-        FMOD_CREATESOUNDEXINFO info = captureInfo();
+        FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
         c.spoil(info);
         FMOD_SOUND* sound = nullptr;
         EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_ERR_INVALID_PARAM)
@@ -125,7 +114,7 @@ TEST_F(EngineTest, UserSoundInfoErrors)
 TEST_F(EngineTest, RecordingWithoutAMicrophoneFails)
 {
     init(100, nullptr);
-    FMOD_CREATESOUNDEXINFO info = captureInfo();
+    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
     FMOD_SOUND* sound = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_OK);
     EXPECT_EQ(FMOD_System_RecordStart(system, sound, true), FMOD_ERR_RECORD);
@@ -134,7 +123,7 @@ TEST_F(EngineTest, RecordingWithoutAMicrophoneFails)
 TEST_F(EngineTest, ChannelLimitAndArgumentErrors)
 {
     init(2);
-    FMOD_CREATESOUNDEXINFO info = captureInfo();
+    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
     FMOD_SOUND* sound = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_OK);
     FMOD_CHANNEL* a = nullptr;

@@ -3,6 +3,7 @@
 // --tone 440, whose PulseAudio feeds a 12000-amplitude 440 Hz sine to the default source.
 #include "audioengine/AudioEngine.h"
 #include "common/ErrorCheck.h"
+#include "support/AudioCapture.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,30 +12,12 @@
 int main()
 {
     FMOD_SYSTEM* fmodSystem = nullptr;
-    FMOD_SOUND* sound = nullptr;
-    FMOD_CHANNEL* channel = nullptr;
     FMOD_RESULT result;
-    FMOD_CREATESOUNDEXINFO exinfo{};
 
-    result = FMOD_System_Create(&fmodSystem);
-    ERRCHECK(result);
-    result = FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, nullptr);
-    ERRCHECK(result);
-    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
-    exinfo.numchannels = 1;
-    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
-    exinfo.defaultfrequency = 44100;
-    exinfo.length = 11025;
-    result = FMOD_System_CreateSound(fmodSystem, nullptr,
-                                     FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER, &exinfo,
-                                     &sound);
-    ERRCHECK(result);
-    result = FMOD_System_RecordStart(fmodSystem, sound, true);
-    ERRCHECK(result);
-    result = FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, false, &channel);
-    ERRCHECK(result);
-    result = FMOD_Channel_SetVolume(channel, 0.0f);
-    ERRCHECK(result);
+    const Capture capture = startEngineWithCapture(&fmodSystem);
+    ERRCHECK(capture.result);
+    FMOD_SOUND* sound = capture.sound;
+    FMOD_CHANNEL* channel = capture.channel;
 
     // Frames as the programs run them, about 60 a second, for at most eight seconds; the tone must
     // hold for a full second of frames once it has arrived.

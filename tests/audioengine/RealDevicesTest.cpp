@@ -3,6 +3,7 @@
 // program itself never calls OpenAL.
 #include "audioengine/AudioEngine.h"
 #include "common/ErrorCheck.h"
+#include "support/AudioCapture.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +47,7 @@ TEST(RealDevices, NoCaptureDeviceFailsRecordStart)
     const ChildResult r = withDrivers("null", [] {
         FMOD_SYSTEM* system = nullptr;
         FMOD_SOUND* sound = nullptr;
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof info;
-        info.numchannels = 1;
-        info.format = FMOD_SOUND_FORMAT_PCM16;
-        info.defaultfrequency = 44100;
-        info.length = 11025;
+        FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
         std::printf("%d", FMOD_System_Create(&system));
         std::printf(" %d", FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr));
         std::printf(" %d", FMOD_System_CreateSound(system, nullptr, 0x44A, &info, &sound));

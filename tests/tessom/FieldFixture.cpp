@@ -138,44 +138,7 @@ void FieldTest::placeListener(float azimuth, float elevation, float ms)
 
 std::vector<float> FieldTest::render(double ms)
 {
-    const int framesPerStep = audioengine::testOutputRate / 100;
-    const int steps = static_cast<int>(std::lround(ms / 10));
-    std::vector<float> out(static_cast<size_t>(steps) * framesPerStep * 2);
-    for (int i = 0; i < steps; ++i) {
-        audioengine::advanceClock(fmodSystem, 10);
-        FMOD_System_Update(fmodSystem);
-        audioengine::renderOutput(fmodSystem, out.data() + static_cast<size_t>(i) * framesPerStep * 2,
-                                  framesPerStep);
-    }
-    return out;
-}
-
-double rms(const std::vector<float>& stereo, int channel)
-{
-    const size_t frames = stereo.size() / 2;
-    double sum = 0;
-    for (size_t i = 0; i < frames; ++i)
-        sum += static_cast<double>(stereo[2 * i + channel]) * stereo[2 * i + channel];
-    return std::sqrt(sum / static_cast<double>(frames));
-}
-
-double zeroCrossingFrequency(const std::vector<float>& stereo, int channel)
-{
-    const size_t frames = stereo.size() / 2;
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t i = 1; i < frames; ++i) {
-        const float a = stereo[2 * (i - 1) + channel], b = stereo[2 * i + channel];
-        if (a < 0 && b >= 0) {
-            const double at = static_cast<double>(i - 1) + a / (a - b);
-            if (first < 0)
-                first = at;
-            else
-                ++crossings;
-            last = at;
-        }
-    }
-    return crossings > 0 ? crossings * double(audioengine::testOutputRate) / (last - first) : 0;
+    return renderFrames(fmodSystem, ms);
 }
 
 void writeTone(const std::string& path, double hz)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AudioCapture.h"
 #include "support/GLContext.h"
 #include "tessom/SoundField.h"
 #include "tessom/SoundSource.h"
@@ -42,10 +43,6 @@ protected:
     std::vector<SoundSource*> made;
 };
 
-// Root mean square of one channel (0 left, 1 right) of stereo frames.
-double rms(const std::vector<float>& stereo, int channel);
-// Frequency of the strongest sine in one channel, from its rising zero crossings.
-double zeroCrossingFrequency(const std::vector<float>& stereo, int channel);
 // Writes a mono 16-bit AIFF sine of `hz`, one second long.
 void writeTone(const std::string& path, double hz);
 

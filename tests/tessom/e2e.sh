@@ -15,29 +15,10 @@ program=$2
 pixels=$3
 sounds=$4
 
-work=$(mktemp -d /tmp/tessom-e2e.XXXXXX)
-pid=
-xvfb_pid=
-cleanup() {
-  local rc=$?
-  for p in $pid $xvfb_pid; do
-    if kill -0 "$p" 2>/dev/null; then
-      kill "$p" 2>/dev/null || true
-      wait "$p" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-  exit $rc
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  for f in "$work"/out.txt "$work"/err.txt; do
-    [[ -s $f ]] && { echo "--- $(basename "$f"):" >&2; head -c 2000 "$f" >&2; }
-  done
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-lib.sh"
+e2e_init tessom
+run_dir=$work/run
+pointer="600 300"
 
 mkdir "$work/run"
 # All 17 sounds in ../gameSounds, or only the first `1` .. `$1` of them.
@@ -46,15 +27,10 @@ sounds_up_to() {
   for n in $(seq "$1"); do cp "$sounds/gameSounds$n.aif" "$work/gameSounds/"; done
 }
 
-# Starts the program and waits for its window; sets pid and wid.
+# Starts the program with all the sounds and waits for its window; sets pid and wid.
 start() {
   sounds_up_to 17
-  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
-  pid=$!
-  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
-  [[ -n $wid ]] || fail "no window with the caption \"varnel\""
-  # Keys go to the window under the pointer (there is no window manager).
-  xdotool mousemove --window "$wid" 600 300
+  start_program
 }
 
 # A left-button drag 60 pixels down: the scene tilts 30 degrees toward the viewer.
@@ -65,24 +41,9 @@ tilt() {
   sleep 0.3
 }
 
-shot() {
-  xwd -id "$wid" -silent | convert xwd:- "ppm:$work/$1.ppm"
-}
-
 # Pixel count and mean position of a colour: red (the listener), green (unmarked emitters).
 red() { "$pixels" colour "$work/$1.ppm" 255 0 0; }
 green() { "$pixels" colour "$work/$1.ppm" 0 255 0; }
-
-# The window's close request (SIGTERM reaches SDL as one) ends the program with status 0.
-quit() {
-  kill -TERM "$pid"
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the close request"
-  wait "$pid" || status=$?
-  pid=
-  [[ $status == 0 ]] || fail "exit status $status after the close request, expected 0"
-}
 
 # Standard output: for each of the 50 emitters its draws and place, then a marker per frame.
 check_output() {
@@ -113,10 +74,7 @@ check_output() {
 case $case_name in
 window)
   start
-  name=$(xprop -id "$wid" WM_NAME)
-  [[ $name == *'"varnel"'* ]] || fail "caption is $name"
-  icon=$(xprop -id "$wid" WM_ICON_NAME)
-  [[ $icon == *'"varnel.ico"'* ]] || fail "icon name is $icon"
+  expect_window_names varnel.ico
   geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry)
   [[ $geometry == *1200x600* ]] || fail "window $geometry, expected 1200x600"
   sleep 1
@@ -201,16 +159,7 @@ sound)
 nofile)
   # The 17th sound is missing: the program stops on it, before any window.
   sounds_up_to 16
-  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
-  pid=$!
-  windows=0
-  while kill -0 "$pid" 2>/dev/null; do   # watch for a window until the program ends
-    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
-    sleep 0.02
-  done
-  status=0
-  wait "$pid" || status=$?
-  pid=
+  run_watching_for_windows
   ((windows == 0)) || fail "a window opened although a sound file is missing"
   echo "status $status, output: $(head -c 200 "$work/out.txt")"
   ((status == 255)) || fail "exit status $status with a sound file missing, expected 255"
@@ -221,10 +170,7 @@ nox)
   sounds_up_to 17
   # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
   for driver in x11 ""; do
-    if [[ -n $driver ]]; then setting=(SDL_VIDEODRIVER="$driver"); else setting=(-u SDL_VIDEODRIVER); fi
-    status=0
-    (cd "$work/run" && exec env -u TERM "${setting[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) ||
-      status=$?
+    run_without_terminal "$driver"
     echo "driver '$driver': status $status, error: $(head -c 200 "$work/err.txt")"
     ((status == 1)) || fail "exit status $status without an X server, expected 1"
     grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "no line naming SDL_Init and its error"
@@ -236,16 +182,9 @@ noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives PulseAudio):
   # the window's GL mode cannot be set.
   sounds_up_to 17
-  exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  start_xvfb_without_glx
   status=0
-  (cd "$work/run" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+  run || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
   ((status == 1)) || fail "exit status $status without OpenGL, expected 1"
   grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "no line naming SDL_SetVideoMode and its error"

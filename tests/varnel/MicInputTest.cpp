@@ -6,11 +6,10 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstring>
-#include <functional>
 
 #include "audioengine/TestDevices.h"
 #include "common/ErrorCheck.h"
+#include "support/AudioCapture.h"
 #include "varnel/MicInput.h"
 
 // The analysis reads the clock through SDL_GetTicks; here the test sets it.
@@ -24,7 +23,7 @@ extern "C" Uint32 SDL_GetTicks(void)
 
 namespace {
 
-using Signal = std::function<short(long sample)>;
+using Signal = MicSignal;
 
 const double kPi = 3.141592653589793;
 
@@ -43,11 +42,7 @@ class MicInputTest : public ::testing::Test
 protected:
     void start(Signal signal)
     {
-        auto position = std::make_shared<long>(0);
-        audioengine::useTestDevices([signal, position](short* out, int frames, int) {
-            for (int i = 0; i < frames; i++)
-                out[i] = signal((*position)++);
-        });
+        audioengine::useTestDevices(signalMicrophone(signal));
         clockMs = 0;
         maxVolNow = maxVolThen = freqNow = freqThen = 0;
         volumeAverage = frequencyAverage = 0;
@@ -56,33 +51,15 @@ protected:
         numSeconds = 0;
 
         // The program's capture set-up.
-        ASSERT_EQ(FMOD_System_Create(&fmodSystem), FMOD_OK);
-        ASSERT_EQ(FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-        FMOD_CREATESOUNDEXINFO exinfo;
-        std::memset(&exinfo, 0, sizeof(exinfo));
-        exinfo.cbsize = sizeof(exinfo);
-        exinfo.numchannels = 1;
-        exinfo.format = FMOD_SOUND_FORMAT_PCM16;
-        exinfo.defaultfrequency = 44100;
-        exinfo.length = 11025;
-        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, nullptr,
-                                          FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
-                                          &exinfo, &sound),
-                  FMOD_OK);
-        ASSERT_EQ(FMOD_System_RecordStart(fmodSystem, sound, 1), FMOD_OK);
-        channel = nullptr;
-        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel), FMOD_OK);
-        ASSERT_EQ(FMOD_Channel_SetVolume(channel, 0.0f), FMOD_OK);
+        const Capture capture = startEngineWithCapture(&fmodSystem);
+        sound = capture.sound;
+        channel = capture.channel;
+        ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
     }
 
     void TearDown() override
     {
-        if (fmodSystem != nullptr) {
-            FMOD_Sound_Release(sound);
-            FMOD_System_Close(fmodSystem);
-            FMOD_System_Release(fmodSystem);
-            fmodSystem = nullptr;
-        }
+        closeEngine(&fmodSystem, sound);
         audioengine::useRealDevices();
     }
 

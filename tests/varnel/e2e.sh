@@ -12,64 +12,20 @@ case_name=$1
 program=$2
 pixels=$3
 
-work=$(mktemp -d /tmp/varnel-e2e.XXXXXX)
-pid=
-xvfb_pid=
-cleanup() {
-  local rc=$?
-  for p in $pid $xvfb_pid; do
-    if kill -0 "$p" 2>/dev/null; then
-      kill "$p" 2>/dev/null || true
-      wait "$p" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-  exit $rc
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  for f in "$work"/out.txt "$work"/err.txt; do
-    [[ -s $f ]] && { echo "--- $(basename "$f"):" >&2; head -c 2000 "$f" >&2; }
-  done
-  exit 1
-}
-
-# Starts the program and waits for its window; sets pid and wid.
-start() {
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
-  pid=$!
-  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
-  [[ -n $wid ]] || fail "no window with the caption \"varnel\""
-  # Keys go to the window under the pointer (there is no window manager).
-  xdotool mousemove --window "$wid" 400 300
-}
-
-shot() {
-  xwd -id "$wid" -silent | convert xwd:- "ppm:$work/$1.ppm"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-lib.sh"
+e2e_init varnel
+pointer="400 300"
+# Escape ends the program with status 0.
+quit_key=Escape
 
 plant_above() { "$pixels" plant "$work/$1.ppm" 250 100 550 300; }
 plant_below() { "$pixels" plant "$work/$1.ppm" 250 300 550 500; }
 plant_all() { "$pixels" plant "$work/$1.ppm" 150 50 650 550; }
 
-# Escape ends the program with status 0.
-quit() {
-  xdotool key Escape
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after Escape"
-  wait "$pid" || status=$?
-  pid=
-  [[ $status == 0 ]] || fail "exit status $status after Escape, expected 0"
-}
-
 case $case_name in
 window)
   start
-  name=$(xprop -id "$wid" WM_NAME)
-  [[ $name == *'"varnel"'* ]] || fail "caption is $name"
+  expect_window_names
   sleep 4
   shot a
   stem=$(plant_above a)
@@ -165,16 +121,7 @@ zoom)
   quit
   ;;
 nomic)
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
-  pid=$!
-  windows=0
-  while kill -0 "$pid" 2>/dev/null; do   # watch for a window until the program ends
-    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
-    sleep 0.02
-  done
-  status=0
-  wait "$pid" || status=$?
-  pid=
+  run_watching_for_windows
   ((windows == 0)) || fail "a window opened although the audio set-up failed"
   echo "status $status, output: $(head -c 200 "$work/out.txt")"
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
@@ -184,32 +131,19 @@ nomic)
 nox)
   # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
   for driver in x11 ""; do
-    status=0
-    if [[ -n $driver ]]; then setting=(SDL_VIDEODRIVER="$driver"); else setting=(-u SDL_VIDEODRIVER); fi
-    env -u TERM "${setting[@]}" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+    run_without_terminal "$driver"
     echo "driver '${driver}': status $status, error: $(head -c 200 "$work/err.txt")"
-    ((status == 1)) || fail "exit status $status without an X server, expected 1"
-    [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
-    grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "the line does not name SDL_Init and its error"
+    expect_one_sdl_error SDL_Init "without an X server"
   done
   ;;
 noglx)
   # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
   # the window's GL mode cannot be set.
-  exec 3>"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  start_xvfb_without_glx
   status=0
-  "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
+  run || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
-  ((status == 1)) || fail "exit status $status without OpenGL, expected 1"
-  [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
-  grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "the line does not name SDL_SetVideoMode and its error"
+  expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
   ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "audioengine/TestDevices.h"
+#include "support/AudioCapture.h"
 #include "support/ChildProcess.h"
 #include "varnelAudioSDL/Analysis.h"
 
@@ -136,44 +135,23 @@ TEST(AdvanceWindows, ALateClockIsCaughtUpOneWindowAndOnePeriodPerFrame)
 
 // Whole frames as the program runs them: the engine's capture set-up, then per frame the reads,
 // the clock, the windows and the engine's update.
-using Signal = std::function<short(long sample)>;
+using Signal = MicSignal;
 
 class FrameTest : public ::testing::Test
 {
 protected:
     void start(Signal signal)
     {
-        auto position = std::make_shared<long>(0);
-        audioengine::useTestDevices([signal, position](short* out, int frames, int) {
-            for (int i = 0; i < frames; i++)
-                out[i] = signal((*position)++);
-        });
-        ASSERT_EQ(FMOD_System_Create(&fmodSystem), FMOD_OK);
-        ASSERT_EQ(FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-        FMOD_CREATESOUNDEXINFO exinfo;
-        std::memset(&exinfo, 0, sizeof(exinfo));
-        exinfo.cbsize = sizeof(exinfo);
-        exinfo.numchannels = 1;
-        exinfo.format = FMOD_SOUND_FORMAT_PCM16;
-        exinfo.defaultfrequency = 44100;
-        exinfo.length = 11025;
-        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, nullptr,
-                                          FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
-                                          &exinfo, &sound),
-                  FMOD_OK);
-        ASSERT_EQ(FMOD_System_RecordStart(fmodSystem, sound, 1), FMOD_OK);
-        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel), FMOD_OK);
-        ASSERT_EQ(FMOD_Channel_SetVolume(channel, 0.0f), FMOD_OK);
+        audioengine::useTestDevices(signalMicrophone(std::move(signal)));
+        const Capture capture = startEngineWithCapture(&fmodSystem);
+        sound = capture.sound;
+        channel = capture.channel;
+        ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
     }
 
     void TearDown() override
     {
-        if (fmodSystem != nullptr) {
-            FMOD_Sound_Release(sound);
-            FMOD_System_Close(fmodSystem);
-            FMOD_System_Release(fmodSystem);
-            fmodSystem = nullptr;
-        }
+        closeEngine(&fmodSystem, sound);
         audioengine::useRealDevices();
     }
 

@@ -1,4 +1,4 @@
-// A small tool for the end-to-end tests: questions about screenshots in binary PPM form (P6).
+// A small tool for the end-to-end tests: questions about screenshots in binary PPM form (P6, 8 bits).
 //
 //   pixels count IMAGE X0 Y0 X1 Y1 R G B TOL   pixels in [X0,X1) x [Y0,Y1) within TOL of R G B
 //                                              in every channel
@@ -8,6 +8,9 @@
 //   pixels colours IMAGE X0 Y0 X1 Y1 N         the N most frequent colours there, with counts
 //   pixels plant IMAGE X0 Y0 X1 Y1             pixels there in the plant's shades: grey to green,
 //                                              neither the bluish background nor the dark grid
+//   pixels colour IMAGE R G B                  pixels of the whole image of exactly that colour:
+//                                              prints the count and, when there are any, their
+//                                              mean x and y (whole pixels)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +51,8 @@ Image load(const std::string& path)
     image.height = std::atoi(field(in).c_str());
     int maxValue = std::atoi(field(in).c_str());
     in.get();
-    if (!in || magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) {
+    if (!in || magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0 ||
+        image.width > 100000 || image.height > 100000) {
         std::cerr << "pixels: " << path << " is not an 8-bit binary PPM\n";
         std::exit(2);
     }
@@ -82,7 +86,8 @@ int usage()
                  "       pixels bright IMAGE X0 Y0 X1 Y1 MIN\n"
                  "       pixels diff IMAGE1 IMAGE2 X0 Y0 X1 Y1\n"
                  "       pixels colours IMAGE X0 Y0 X1 Y1 N\n"
-                 "       pixels plant IMAGE X0 Y0 X1 Y1\n";
+                 "       pixels plant IMAGE X0 Y0 X1 Y1\n"
+                 "       pixels colour IMAGE R G B\n";
     return 2;
 }
 
@@ -179,6 +184,27 @@ int main(int argc, char** argv)
         for (int i = 0; i < n && i < static_cast<int>(sorted.size()); i++)
             std::printf("%ld %ld %ld %ld\n", sorted[i].first, (sorted[i].second >> 16) & 255,
                         (sorted[i].second >> 8) & 255, sorted[i].second & 255);
+        return 0;
+    }
+    if (command == "colour" && argc == 6) {
+        Image image = load(argv[2]);
+        const int want[3] = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
+        long count = 0;
+        double sumX = 0, sumY = 0;
+        for (int y = 0; y < image.height; y++)
+            for (int x = 0; x < image.width; x++) {
+                const unsigned char* p = image.at(x, y);
+                if (p[0] == want[0] && p[1] == want[1] && p[2] == want[2]) {
+                    count++;
+                    sumX += x;
+                    sumY += y;
+                }
+            }
+        if (count == 0)
+            std::printf("0\n");
+        else
+            std::printf("%ld %ld %ld\n", count, static_cast<long>(sumX / count),
+                        static_cast<long>(sumY / count));
         return 0;
     }
     return usage();

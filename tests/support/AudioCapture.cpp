@@ -1,0 +1,108 @@
+#include "support/AudioCapture.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+audioengine::MicrophoneFn signalMicrophone(MicSignal signal)
+{
+    auto position = std::make_shared<long>(0);
+    return [signal = std::move(signal), position](short* out, int frames, int) {
+        for (int i = 0; i < frames; i++)
+            out[i] = signal((*position)++);
+    };
+}
+
+FMOD_CREATESOUNDEXINFO captureSoundInfo()
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
+    info.numchannels = 1;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.defaultfrequency = 44100;
+    info.length = 11025;
+    return info;
+}
+
+Capture startCapture(FMOD_SYSTEM* system)
+{
+    Capture c;
+    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+    auto step = [&c](FMOD_RESULT r, const char* call) {
+        if (r != FMOD_OK) {
+            c.result = r;
+            c.failed = call;
+        }
+        return r == FMOD_OK;
+    };
+    step(FMOD_System_CreateSound(system, nullptr, kCaptureMode, &info, &c.sound), "FMOD_System_CreateSound") &&
+        step(FMOD_System_RecordStart(system, c.sound, true), "FMOD_System_RecordStart") &&
+        step(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, c.sound, false, &c.channel),
+             "FMOD_System_PlaySound") &&
+        step(FMOD_Channel_SetVolume(c.channel, 0.0f), "FMOD_Channel_SetVolume");
+    return c;
+}
+
+Capture startEngineWithCapture(FMOD_SYSTEM** system)
+{
+    Capture c;
+    if ((c.result = FMOD_System_Create(system)) != FMOD_OK)
+        c.failed = "FMOD_System_Create";
+    else if ((c.result = FMOD_System_Init(*system, 100, FMOD_INIT_NORMAL, nullptr)) != FMOD_OK)
+        c.failed = "FMOD_System_Init";
+    else
+        c = startCapture(*system);
+    return c;
+}
+
+void closeEngine(FMOD_SYSTEM** system, FMOD_SOUND* sound)
+{
+    if (*system == nullptr)
+        return;
+    FMOD_Sound_Release(sound);
+    FMOD_System_Close(*system);
+    FMOD_System_Release(*system);
+    *system = nullptr;
+}
+
+std::vector<float> renderFrames(FMOD_SYSTEM* system, double ms)
+{
+    const int framesPerStep = audioengine::testOutputRate / 100;
+    const int steps = static_cast<int>(std::lround(ms / 10));
+    std::vector<float> out(static_cast<size_t>(steps) * framesPerStep * 2);
+    for (int i = 0; i < steps; ++i) {
+        audioengine::advanceClock(system, 10);
+        FMOD_System_Update(system);
+        audioengine::renderOutput(system, out.data() + static_cast<size_t>(i) * framesPerStep * 2,
+                                  framesPerStep);
+    }
+    return out;
+}
+
+double rms(const std::vector<float>& stereo, int channel)
+{
+    const size_t frames = stereo.size() / 2;
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i)
+        sum += static_cast<double>(stereo[2 * i + channel]) * stereo[2 * i + channel];
+    return std::sqrt(sum / static_cast<double>(frames));
+}
+
+double zeroCrossingFrequency(const std::vector<float>& stereo, int channel, int rate)
+{
+    const size_t frames = stereo.size() / 2;
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = 1; i < frames; ++i) {
+        const float a = stereo[2 * (i - 1) + channel], b = stereo[2 * i + channel];
+        if (a < 0 && b >= 0) {
+            const double at = static_cast<double>(i - 1) + a / (a - b);  // interpolated
+            if (first < 0)
+                first = at;
+            else
+                ++crossings;
+            last = at;
+        }
+    }
+    return crossings > 0 ? crossings * static_cast<double>(rate) / (last - first) : 0;
+}

@@ -1,0 +1,149 @@
+# What the end-to-end scripts share, sourced by each after it has read its arguments into
+# case_name and program. Every program under test opens one window captioned "varnel".
+#
+#   e2e_init NAME   makes the scratch folder $work (/tmp/NAME-e2e.XXXXXX) and removes it, with any
+#                   program or X server still running, when the script ends
+#
+# Settings a script may make after e2e_init:
+#   run_dir      the folder the program runs in (default: the current one)
+#   pointer      "X Y": where start puts the pointer in the window, so that keys reach it (there is
+#                no window manager); unset, the pointer stays where it is
+#   quit_key     the key that ends the program; unset, quit sends SIGTERM, which SDL turns into the
+#                window's close request
+#   fail_logs    the files in $work that fail shows (default: out.txt err.txt)
+
+e2e_init() {
+  work=$(mktemp -d "/tmp/$1-e2e.XXXXXX")
+  pid=
+  xvfb_pid=
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  local rc=$?
+  for p in $pid $xvfb_pid; do
+    if kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+  exit $rc
+}
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  local f
+  for f in ${fail_logs:-out.txt err.txt}; do
+    f=$work/$f
+    [[ -s $f ]] && { echo "--- $(basename "$f"):" >&2; head -c 2000 "$f" >&2; }
+  done
+  exit 1
+}
+
+# Runs the program in $run_dir with no input, standard output to $work/out.txt and standard error
+# to $work/err.txt. Arguments come before the program: a command that runs it (env ...).
+run() {
+  (cd "${run_dir:-.}" && exec "$@" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+}
+
+# As run, in the background; sets pid to the program's own process id (the subshell execs it).
+run_in_background() {
+  (cd "${run_dir:-.}" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
+  pid=$!
+}
+
+# Starts the program and waits for its window; sets pid and wid.
+start_program() {
+  run_in_background
+  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  [[ -n $wid ]] || fail "no window with the caption \"varnel\""
+  if [[ -n ${pointer:-} ]]; then
+    # shellcheck disable=SC2086 # "X Y": two arguments
+    xdotool mousemove --window "$wid" $pointer
+  fi
+}
+
+# A script redefines start when its program needs more before it starts.
+start() { start_program; }
+
+# A screenshot of the window: $work/NAME.ppm.
+shot() {
+  xwd -id "$wid" -silent | convert xwd:- "ppm:$work/$1.ppm"
+}
+
+# Ends the program (with $quit_key, or the close request) and checks that it ends within 10 s
+# with status 0.
+quit() {
+  local how
+  if [[ -n ${quit_key:-} ]]; then
+    xdotool key "$quit_key"
+    how=$quit_key
+  else
+    kill -TERM "$pid"
+    how="the close request"
+  fi
+  local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $how"
+  wait "$pid" || status=$?
+  pid=
+  [[ $status == 0 ]] || fail "exit status $status after $how, expected 0"
+}
+
+# Checks the window's caption ("varnel") and, when given ICON, its icon name.
+expect_window_names() {
+  local name icon
+  name=$(xprop -id "$wid" WM_NAME)
+  [[ $name == *'"varnel"'* ]] || fail "caption is $name"
+  if [[ -n ${1:-} ]]; then
+    icon=$(xprop -id "$wid" WM_ICON_NAME)
+    [[ $icon == *"\"$1\""* ]] || fail "icon name is $icon"
+  fi
+}
+
+# Runs the program to its end, watching for a window until then; sets status, and windows to 1
+# when a window opened (else 0).
+run_watching_for_windows() {
+  run_in_background
+  windows=0
+  while kill -0 "$pid" 2>/dev/null; do
+    xdotool search --name '^varnel$' >/dev/null 2>&1 && windows=1
+    sleep 0.02
+  done
+  status=0
+  wait "$pid" || status=$?
+  pid=
+}
+
+# Runs the program to its end with no terminal and SDL's video driver set to DRIVER ("": left to
+# SDL); sets status.
+run_without_terminal() {
+  local setting
+  if [[ -n $1 ]]; then setting=(SDL_VIDEODRIVER="$1"); else setting=(-u SDL_VIDEODRIVER); fi
+  status=0
+  run env -u TERM "${setting[@]}" || status=$?
+}
+
+# expect_one_sdl_error CALL WITHOUT: checks that the program ended with status 1 and exactly one
+# line on standard error, "CALL failed: " and SDL's error; WITHOUT ("without OpenGL") says in the
+# message what it ran without.
+expect_one_sdl_error() {
+  ((status == 1)) || fail "exit status $status $2, expected 1"
+  [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "expected exactly one line on standard error"
+  grep -q "^$1 failed: .\\+" "$work/err.txt" || fail "the line does not name $1 and its error"
+}
+
+# Starts an X server without OpenGL (GLX) and points DISPLAY at it; its log is $work/xvfb.log.
+start_xvfb_without_glx() {
+  exec 3>"$work/displayfd"
+  # -noreset: SDL probes the display with one connection and then opens another; a server that
+  # resets when its last client leaves may refuse the second.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
