@@ -117,12 +117,13 @@ run_watching_for_windows() {
 }
 
 # Runs the program to its end with no terminal and SDL's video driver set to DRIVER ("": left to
-# SDL); sets status.
+# SDL); sets status and shows it with the start of standard error.
 run_without_terminal() {
   local setting
   if [[ -n $1 ]]; then setting=(SDL_VIDEODRIVER="$1"); else setting=(-u SDL_VIDEODRIVER); fi
   status=0
   run env -u TERM "${setting[@]}" || status=$?
+  echo "driver '$1': status $status, error: $(head -c 200 "$work/err.txt")"
 }
 
 # expect_one_sdl_error CALL WITHOUT: checks that the program ended with status 1 and exactly one
@@ -146,4 +147,14 @@ start_xvfb_without_glx() {
   export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
   for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+# Runs the program to its end on an X server without OpenGL (the script runs under with-desktop
+# --no-x, which still gives PulseAudio): the window's GL mode cannot be set. Sets status and shows
+# it with the start of standard error.
+run_without_glx() {
+  start_xvfb_without_glx
+  status=0
+  run || status=$?
+  echo "status $status, error: $(head -c 200 "$work/err.txt")"
 }

@@ -171,7 +171,6 @@ nox)
   # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
   for driver in x11 ""; do
     run_without_terminal "$driver"
-    echo "driver '$driver': status $status, error: $(head -c 200 "$work/err.txt")"
     ((status == 1)) || fail "exit status $status without an X server, expected 1"
     grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "no line naming SDL_Init and its error"
     [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
@@ -179,13 +178,8 @@ nox)
   done
   ;;
 noglx)
-  # An X server without OpenGL (run under with-desktop --no-x, which still gives PulseAudio):
-  # the window's GL mode cannot be set.
   sounds_up_to 17
-  start_xvfb_without_glx
-  status=0
-  run || status=$?
-  echo "status $status, error: $(head -c 200 "$work/err.txt")"
+  run_without_glx
   ((status == 1)) || fail "exit status $status without OpenGL, expected 1"
   grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "no line naming SDL_SetVideoMode and its error"
   [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"

@@ -61,18 +61,12 @@ nox)
   # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
   for driver in x11 ""; do
     run_without_terminal "$driver"
-    echo "driver '${driver}': status $status, error: $(head -c 200 "$work/err.txt")"
     expect_one_sdl_error SDL_Init "without an X server"
     expect_output ""
   done
   ;;
 noglx)
-  # An X server without OpenGL (run under with-desktop --no-x, which still gives a microphone):
-  # the window's GL mode cannot be set.
-  start_xvfb_without_glx
-  status=0
-  run || status=$?
-  echo "status $status, error: $(head -c 200 "$work/err.txt")"
+  run_without_glx
   expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
   expect_output ""
   ;;
