@@ -12,6 +12,7 @@
 #include "audioengine/AudioEngine.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/Window.h"
 #include "tessom/SoundField.h"
 #include "tessom/SoundSource.h"
 
@@ -30,15 +31,6 @@ void releaseAudio()
     ERRCHECK(result);
     result = FMOD_System_Release(fmodSystem);
     ERRCHECK(result);
-}
-
-// Without a window there is nothing to draw into: say why, let go of the audio engine, and stop.
-[[noreturn]] void videoFailed(const char* what)
-{
-    std::fprintf(stderr, "%s failed: %s\n", what, SDL_GetError());
-    releaseAudio();
-    SDL_Quit();
-    std::exit(1);
 }
 
 } // namespace
@@ -75,15 +67,7 @@ int SDL_main(int /*argc*/, char** /*argv*/)
         ERRCHECK(result);
     }
 
-    // The window. Only SDL's X11 driver gives an OpenGL context; without a display SDL would
-    // otherwise fall back to its text-terminal driver, which ends the process inside SDL_Init
-    // when there is no terminal, instead of reporting that there is no video device.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        videoFailed("SDL_Init");
-    SDL_WM_SetCaption("varnel", "varnel.ico");
-    if (SDL_SetVideoMode(kWidth, kHeight, 0, SDL_HWSURFACE | SDL_OPENGL) == nullptr)
-        videoFailed("SDL_SetVideoMode");
+    openWindow(kWidth, kHeight, 0, SDL_HWSURFACE | SDL_OPENGL, releaseAudio);
 
     Uint32 timeThen = 0;
     srand(time(nullptr));

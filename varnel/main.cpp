@@ -5,18 +5,15 @@
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
-#include <vector>
 
 #include "audioengine/AudioEngine.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/Window.h"
 #include "varnel/Light.h"
 #include "varnel/MicInput.h"
 #include "varnel/Plant.h"
@@ -56,30 +53,6 @@ void releaseAudio()
     ERRCHECK(result);
 }
 
-// Without a window there is nothing to draw into: say why, let go of the audio engine, and stop.
-[[noreturn]] void videoFailed(const char* what)
-{
-    std::fprintf(stderr, "%s failed: %s\n", what, SDL_GetError());
-    releaseAudio();
-    SDL_Quit();
-    std::exit(1);
-}
-
-// freeglut draws the spheres into SDL's context, once initialised. It may take its own options
-// out of the arguments, so it gets a private copy of them.
-void initGlut(int argc, char** argv)
-{
-    static std::vector<std::string> copies;
-    static std::vector<char*> pointers;
-    for (int i = 0; i < argc; i++)
-        copies.emplace_back(argv[i]);
-    for (std::string& s : copies)
-        pointers.push_back(&s[0]);
-    pointers.push_back(nullptr);
-    int glutArgc = argc;
-    glutInit(&glutArgc, pointers.data());
-}
-
 } // namespace
 
 int SDL_main(int argc, char** argv)
@@ -107,15 +80,7 @@ int SDL_main(int argc, char** argv)
     result = FMOD_Channel_SetVolume(channel, 0.0f);
     ERRCHECK(result);
 
-    // The window. Only SDL's X11 driver gives an OpenGL context; without a display SDL would
-    // otherwise fall back to its text-terminal driver, which ends the process inside SDL_Init
-    // when there is no terminal, instead of reporting that there is no video device.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        videoFailed("SDL_Init");
-    SDL_WM_SetCaption("varnel", "varnel.ico");
-    if (SDL_SetVideoMode(kWidth, kHeight, kDepth, kVideoFlags) == nullptr)
-        videoFailed("SDL_SetVideoMode");
+    openWindow(kWidth, kHeight, kDepth, kVideoFlags, releaseAudio);
     initGlut(argc, argv);
 
     Uint32 timeThen = 0;

@@ -4,16 +4,13 @@
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "audioengine/AudioEngine.h"
 #include "common/ErrorCheck.h"
+#include "common/Window.h"
 #include "varnelAudioSDL/Analysis.h"
 #include "varnelAudioSDL/OnDraw.h"
 
@@ -33,31 +30,6 @@ void releaseAudio(FMOD_SYSTEM* fmodSystem, FMOD_SOUND* sound, FMOD_RESULT& resul
     ERRCHECK(result);
     result = FMOD_System_Release(fmodSystem);
     ERRCHECK(result);
-}
-
-// Without a window there is nothing to draw into: say why, let go of the audio engine, and stop.
-[[noreturn]] void videoFailed(const char* what, FMOD_SYSTEM* fmodSystem, FMOD_SOUND* sound,
-                              FMOD_RESULT& result)
-{
-    std::fprintf(stderr, "%s failed: %s\n", what, SDL_GetError());
-    releaseAudio(fmodSystem, sound, result);
-    SDL_Quit();
-    std::exit(1);
-}
-
-// freeglut draws the cubes into SDL's context, once initialised. It may take its own options
-// out of the arguments, so it gets a private copy of them.
-void initGlut(int argc, char** argv)
-{
-    static std::vector<std::string> copies;
-    static std::vector<char*> pointers;
-    for (int i = 0; i < argc; i++)
-        copies.emplace_back(argv[i]);
-    for (std::string& s : copies)
-        pointers.push_back(&s[0]);
-    pointers.push_back(nullptr);
-    int glutArgc = argc;
-    glutInit(&glutArgc, pointers.data());
 }
 
 } // namespace
@@ -99,15 +71,8 @@ int SDL_main(int argc, char** argv)
     result = FMOD_Channel_SetVolume(channel, 0.0f);
     ERRCHECK(result);
 
-    // The window. Only SDL's X11 driver gives an OpenGL context; without a display SDL would
-    // otherwise fall back to its text-terminal driver, which ends the process inside SDL_Init
-    // when there is no terminal, instead of reporting that there is no video device.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        videoFailed("SDL_Init", fmodSystem, sound, result);
-    SDL_WM_SetCaption("varnel", "varnel.ico");
-    if (SDL_SetVideoMode(kWidth, kHeight, 0, SDL_HWSURFACE | SDL_OPENGL) == nullptr)
-        videoFailed("SDL_SetVideoMode", fmodSystem, sound, result);
+    openWindow(kWidth, kHeight, 0, SDL_HWSURFACE | SDL_OPENGL,
+               [&] { releaseAudio(fmodSystem, sound, result); });
     initGlut(argc, argv);
 
     // A square aspect on a 4:3 window: the picture is stretched sideways.
