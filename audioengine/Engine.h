@@ -60,7 +60,7 @@ struct Channel
     // Output side.
     int voice = -1;                 // index of the voice mixing this channel, -1 when virtual
     long feedFrame = 0;             // next frame of the sound to queue on the voice
-    long pendingFeed = 0;           // recorded frames passed over but not queued yet
+    long pendingFeed = 0;           // recorded frames captured but not queued yet
     float audibility = 0;
     bool selected = false;          // among the most audible at this update
     int slot = 0;

@@ -127,7 +127,7 @@ void feedVoice(System& s, Channel& c, Voice& v)
     }
     const Sound& sound = *c.sound;
     if (&sound == s.recorder.sound) {
-        // A recorded sound is queued as the channel passes over it, never ahead of it.
+        // A recorded sound is queued as it is captured, never ahead of the record position.
         const long limit = sound.frames - recordDelay(sound.frames);
         if (c.pendingFeed > limit) {
             c.feedFrame = (c.feedFrame + c.pendingFeed - limit) % sound.frames;
@@ -195,9 +195,11 @@ void mixMostAudible(System& s)
             Voice& v = s.voices[nextVoice];
             v.owner = &c;
             c.voice = static_cast<int>(nextVoice);
-            // A channel that becomes audible goes on from where its cursor stands.
+            // A channel that becomes audible goes on from where its cursor stands. A recording
+            // is captured up to a fixed delay ahead of the cursor: those frames are queued at once
+            // and cushion the output against frames and device periods that do not line up.
             c.feedFrame = static_cast<long>(c.cursor);
-            c.pendingFeed = 0;
+            c.pendingFeed = c.sound == s.recorder.sound ? recordDelay(c.sound->frames) : 0;
         }
         Voice& v = s.voices[c.voice];
         applySourceState(s, c, v);

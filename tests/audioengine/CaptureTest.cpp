@@ -130,6 +130,38 @@ TEST_F(EngineTest, RecordingPlaysAFixedDelayBehindWithoutGapsOrRepeats)
     }
 }
 
+TEST_F(EngineTest, RecordingIsHeardWithoutGapsWhateverTheFrameTimes)
+{
+    // A played recording keeps sounding when the frames' updates and the output device's
+    // periods do not line up: the device mixes 1024-frame periods a little ahead of the clock
+    // while the updates come 5 to 33 ms apart.
+    init();
+    startCapture();
+    ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 1.0f), FMOD_OK);
+    const double frameTimes[] = {16.7, 33, 5, 16.7, 25, 10};
+    std::vector<float> out;
+    double clockMs = 0;
+    long rendered = 0;
+    for (int i = 0; i < 120; ++i) {
+        step(frameTimes[i % 6]);
+        clockMs += frameTimes[i % 6];
+        while ((rendered + 1024) * 1000.0 / 44100 <= clockMs + 5) {
+            std::vector<float> period(2 * 1024);
+            audioengine::renderOutput(system, period.data(), 1024);
+            out.insert(out.end(), period.begin(), period.end());
+            rendered += 1024;
+        }
+    }
+    // Past the start, the 440 Hz tone never falls silent: no run of 8 zero samples.
+    long zeros = 0;
+    for (size_t i = 2 * 4410; i < out.size(); i += 2) {
+        zeros = out[i] == 0 ? zeros + 1 : 0;
+        ASSERT_LT(zeros, 8) << "silent at frame " << i / 2;
+    }
+    const std::vector<float> tail(out.end() - 2 * 22050, out.end());
+    EXPECT_GT(toneLevel(tail, 0, 440), 0.1);
+}
+
 TEST_F(EngineTest, ChannelAtVolumeZeroReportsItsSignalButIsNeverMixed)
 {
     init();
