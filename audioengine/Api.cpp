@@ -320,8 +320,10 @@ FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, FMOD_BOOL paused)
         return FMOD_ERR_INVALID_HANDLE;
     const bool resume = c->paused && !paused;
     c->paused = paused != 0;
-    // A recording plays a fixed delay behind the record position, also after a pause.
-    if (resume && c->sound == c->system->recorder.sound)
+    // A recording plays a fixed delay behind the record position, also after a pause. A channel
+    // that still has its voice has seen no update while paused: it is in step already, and its
+    // voice holds the frames up to the record position.
+    if (resume && c->voice < 0 && c->sound == c->system->recorder.sound)
         resyncRecordedChannel(*c->system, *c);
     return FMOD_OK;
 }

@@ -162,6 +162,34 @@ TEST_F(EngineTest, RecordingIsHeardWithoutGapsWhateverTheFrameTimes)
     EXPECT_GT(toneLevel(tail, 0, 440), 0.1);
 }
 
+TEST_F(EngineTest, PlayedRecordingPausedAndResumedWithinAFrameGoesStraightOn)
+{
+    // The microphone counts samples, so the heard signal rises by one step per frame except
+    // where the count wraps; a repeated or skipped stretch would show as a jump.
+    long long counter = 0;
+    init(100, [&counter](short* out, int frames, int) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(counter++ % 30000 - 15000);
+    });
+    startCapture();
+    ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 1.0f), FMOD_OK);
+    std::vector<float> out = render(200);
+    ASSERT_EQ(FMOD_Channel_SetPaused(recordChannel, true), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_SetPaused(recordChannel, false), FMOD_OK);
+    const std::vector<float> after = render(200);
+    out.insert(out.end(), after.begin(), after.end());
+
+    const size_t from = 2 * 4410;  // past the start-up
+    const float stepSize = out[from + 2] - out[from];
+    ASSERT_GT(stepSize, 0.0f);
+    for (size_t i = from + 2; i < out.size(); i += 2) {
+        const float rise = out[i] - out[i - 2];
+        if (rise < -20000 * stepSize)
+            continue;  // the count wrapped
+        ASSERT_NEAR(rise, stepSize, stepSize / 2) << "at frame " << i / 2;
+    }
+}
+
 TEST_F(EngineTest, ChannelAtVolumeZeroReportsItsSignalButIsNeverMixed)
 {
     init();
