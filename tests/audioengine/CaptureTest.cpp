@@ -190,6 +190,37 @@ TEST_F(EngineTest, PlayedRecordingPausedAndResumedWithinAFrameGoesStraightOn)
     }
 }
 
+TEST_F(EngineTest, PlayedRecordingThatFillsItsSoundOnceIsHeardOnce)
+{
+    // Recording without loop into a sound that does not loop: the channel plays the counted
+    // samples once, rising all the way, and then falls silent; no stretch of it comes again.
+    long long counter = 0;
+    init(100, [&counter](short* out, int frames, int) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(counter++ % 30000 - 15000);
+    });
+    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+    info.length = 2 * 4410;
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_2D | FMOD_OPENUSER, &info, &sound), FMOD_OK);
+    ASSERT_EQ(FMOD_System_RecordStart(system, sound, false), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, false, &channel), FMOD_OK);
+    const std::vector<float> out = render(300);
+
+    size_t first = 0;
+    while (first < out.size() && out[first] == 0)
+        first += 2;
+    ASSERT_LT(first + 2, out.size());
+    const float stepSize = out[first + 2] - out[first];
+    ASSERT_GT(stepSize, 0.0f);
+    for (size_t i = first + 2; i < out.size(); i += 2)
+        ASSERT_GT(out[i] - out[i - 2], -stepSize / 2) << "at frame " << i / 2;
+    EXPECT_EQ(out.back(), 0.0f);
+    float wave[1] = {};
+    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave, 1, 0), FMOD_ERR_INVALID_HANDLE);  // it ended
+}
+
 TEST_F(EngineTest, ChannelAtVolumeZeroReportsItsSignalButIsNeverMixed)
 {
     init();
