@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <sys/stat.h>
 
 namespace audioengine {
@@ -83,9 +84,10 @@ FMOD_RESULT loadSoundFile(const char* path, bool is3D, Sound& out)
         return FMOD_ERR_FORMAT;
     data.resize(frames * channels);
     data.shrink_to_fit();
-    // Float files may go beyond full scale; everything the engine hands out stays in [-1, 1].
+    // Float files may go beyond full scale or hold no number at all; everything the engine hands
+    // out stays in [-1, 1].
     for (float& v : data)
-        v = std::clamp(v, -1.0f, 1.0f);
+        v = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
 
     out.data = std::move(data);
     out.channels = channels;

@@ -259,3 +259,30 @@ TEST_F(EngineTest, SoundsDecodeAiffAndStereoAndMixDownFor3D)
     EXPECT_EQ(FMOD_Channel_GetWaveData(c3, wave, 8, 1), FMOD_ERR_INVALID_PARAM);  // one channel only
     EXPECT_EQ(FMOD_Channel_GetWaveData(c3, wave, 8, 0), FMOD_OK);
 }
+
+TEST_F(EngineTest, SoundFileSamplesOutsideFullScaleReadWithinIt)
+{
+    // A float file may hold anything: beyond full scale, infinite or not a number.
+    init();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> samples = {0.5f, 3.0f, -7.0f, nan, inf, -inf, -nan, 0.25f};
+    writeSamples(temp.path("wild.wav"), samples);
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("wild.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
+                                      &sound),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    const std::vector<float> out = render(100);
+    std::vector<float> wave(1024);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 1024, 0), FMOD_OK);
+    for (float v : wave)
+        ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << v;
+    std::vector<float> spectrum(512);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 512, 0, FMOD_DSP_FFT_WINDOW_RECT), FMOD_OK);
+    for (float v : spectrum)
+        ASSERT_TRUE(std::isfinite(v)) << v;
+    for (float v : out)
+        ASSERT_TRUE(std::isfinite(v)) << v;
+}
