@@ -88,6 +88,12 @@ TEST_F(SpatialTest, LevelFallsWithInverseDistance)
     ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 0.5f), FMOD_OK);
     const std::vector<float> softer = settle(300);
     EXPECT_NEAR(toneLevel(near, 0, 440) / toneLevel(softer, 0, 440), 5.5, 0.3);
+
+    // Beyond the max distance the level stays where it was at the max: 1 / 5 at distance 10.
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 1.0f), FMOD_OK);
+    ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sound, 1.0f, 5.0f), FMOD_OK);
+    const std::vector<float> clamped = settle(300);
+    EXPECT_NEAR(toneLevel(near, 0, 440) / toneLevel(clamped, 0, 440), 5.0, 0.25);
 }
 
 TEST_F(SpatialTest, ListenerMovingTowardTheSoundHearsItHigher)
@@ -101,6 +107,12 @@ TEST_F(SpatialTest, ListenerMovingTowardTheSoundHearsItHigher)
     EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 + 34) / 340, 2.0);
     listener({0, 0, 0}, {0, 0, -34});
     EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 - 34) / 340, 2.0);
+
+    // Two units to the metre: sound travels 680 units per second, so twice the speed gives the
+    // same shift.
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 2.0f, 1.0f), FMOD_OK);
+    listener({0, 0, 0}, {0, 0, 68});
+    EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 + 34) / 340, 2.0);
 
     // A doppler scale of 0 turns the effect off.
     ASSERT_EQ(FMOD_System_Set3DSettings(system, 0.0f, 1.0f, 1.0f), FMOD_OK);
