@@ -101,12 +101,19 @@ TEST_F(SpatialTest, ListenerMovingTowardTheSoundHearsItHigher)
     init();
     ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 1.0f), FMOD_OK);
     FMOD_SOUND* sound = tone(440);
-    emit(sound, {0, 0, 10});
+    FMOD_CHANNEL* channel = emit(sound, {0, 0, 10});
     // Velocities are units per second; sound travels at 340 units per second.
     listener({0, 0, 0}, {0, 0, 34});
     EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 + 34) / 340, 2.0);
     listener({0, 0, 0}, {0, 0, -34});
     EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * (340 - 34) / 340, 2.0);
+
+    // The sound coming toward the still listener.
+    listener({0, 0, 0}, {0, 0, 0});
+    const FMOD_VECTOR place{0, 0, 10}, approach{0, 0, -34}, still{0, 0, 0};
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(channel, &place, &approach), FMOD_OK);
+    EXPECT_NEAR(zeroCrossingFrequency(settle(500), 0), 440.0 * 340 / (340 - 34), 2.0);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(channel, &place, &still), FMOD_OK);
 
     // Two units to the metre: sound travels 680 units per second, so twice the speed gives the
     // same shift.
