@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -32,13 +31,11 @@ void openWindow(int width, int height, int bitsPerPixel, Uint32 flags,
 
 void initGlut(int argc, char** argv)
 {
-    static std::vector<std::string> copies;
-    static std::vector<char*> pointers;
-    for (int i = 0; i < argc; i++)
-        copies.emplace_back(argv[i]);
-    for (std::string& s : copies)
-        pointers.push_back(&s[0]);
-    pointers.push_back(nullptr);
-    int glutArgc = argc;
-    glutInit(&glutArgc, pointers.data());
+    static std::string name;
+    name = argc > 0 && argv[0] ? argv[0] : "varnel";
+    static char* pointers[2];
+    pointers[0] = &name[0];
+    pointers[1] = nullptr;
+    int glutArgc = 1;
+    glutInit(&glutArgc, pointers);
 }

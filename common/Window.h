@@ -17,8 +17,9 @@ void openWindow(int width, int height, int bitsPerPixel, Uint32 flags,
                 const std::function<void()>& releaseAudio);
 
 // freeglut draws its shapes into SDL's context once it has been initialised, which needs the
-// window to exist. glutInit may take its own options out of the arguments, so it gets a private
-// copy of them that lives as long as the program.
+// window to exist. The programs ignore their arguments, so glutInit sees only the program's name:
+// none of its own options (-display, -geometry, -sync, ...) may act, or end the program when
+// malformed. The name is a private copy that lives as long as the program.
 void initGlut(int argc, char** argv);
 
 #endif

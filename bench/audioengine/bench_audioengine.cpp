@@ -2,6 +2,7 @@
 // of a sound field of 50 looping 3D channels of which 5 are really mixed.
 #include "audioengine/AudioEngine.h"
 #include "audioengine/TestDevices.h"
+#include "support/AudioCapture.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -23,34 +24,15 @@ void check(FMOD_RESULT result, const char* what)
     }
 }
 
-struct Tone
-{
-    long long n = 0;
-    void operator()(short* out, int frames, int rate)
-    {
-        for (int i = 0; i < frames; ++i, ++n)
-            out[i] = static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / rate));
-    }
-};
-
 void BM_GetSpectrum8192(benchmark::State& state)
 {
-    audioengine::useTestDevices(Tone{});
+    audioengine::useTestDevices(signalMicrophone([](long n) {
+        return static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / 44100));
+    }));
     FMOD_SYSTEM* system = nullptr;
-    FMOD_SOUND* sound = nullptr;
-    FMOD_CHANNEL* channel = nullptr;
-    check(FMOD_System_Create(&system), "create");
-    check(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr), "init");
-    FMOD_CREATESOUNDEXINFO info{};
-    info.cbsize = sizeof info;
-    info.numchannels = 1;
-    info.format = FMOD_SOUND_FORMAT_PCM16;
-    info.defaultfrequency = 44100;
-    info.length = 11025;
-    check(FMOD_System_CreateSound(system, nullptr, 0x44A, &info, &sound), "sound");
-    check(FMOD_System_RecordStart(system, sound, true), "record");
-    check(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, false, &channel), "play");
-    check(FMOD_Channel_SetVolume(channel, 0), "volume");
+    Capture capture = startEngineWithCapture(&system);
+    check(capture.result, capture.failed);
+    FMOD_CHANNEL* channel = capture.channel;
     for (int i = 0; i < 30; ++i) {
         audioengine::advanceClock(system, 16.7);
         FMOD_System_Update(system);

@@ -6,6 +6,7 @@
 #
 # Settings a script may make after e2e_init:
 #   run_dir      the folder the program runs in (default: the current one)
+#   program_args the arguments (an array) that run_in_background hands the program (default: none)
 #   pointer      "X Y": where start puts the pointer in the window, so that keys reach it (there is
 #                no window manager); unset, the pointer stays where it is
 #   quit_key     the key that ends the program; unset, quit sends SIGTERM, which SDL turns into the
@@ -49,7 +50,8 @@ run() {
 
 # As run, in the background; sets pid to the program's own process id (the subshell execs it).
 run_in_background() {
-  (cd "${run_dir:-.}" && exec "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
+  (cd "${run_dir:-.}" &&
+    exec "$program" ${program_args[@]+"${program_args[@]}"} >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
   pid=$!
 }
 

@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window nomic nox noglx. PROGRAM is the executable, PIXELS the screenshot tool
+# CASE is one of: window args nomic nox noglx. PROGRAM is the executable, PIXELS the screenshot tool
 # (tests/support/pixels.cpp). The window is 640x480 at (0, 0); the origin of the scene, under
 # the cube, lands at its centre (320, 240).
 set -euo pipefail
@@ -47,6 +47,14 @@ window)
   ((green >= 100)) || fail "no green stretches of the wave plot ($green pixels)"
 
   # SDL turns SIGTERM into the window's close request: a normal end.
+  quit
+  expect_output ""
+  ;;
+args)
+  # The program ignores its arguments, even ones that GLUT would take for its own options.
+  program_args=(-sync -display)
+  start
+  sleep 1
   quit
   expect_output ""
   ;;
