@@ -7,6 +7,7 @@
 
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/ModelView.h"
 #include "vecmath/VecMath.h"
 
 FMOD_SYSTEM* fmodSystem = nullptr;
@@ -75,18 +76,7 @@ void moveLight(float timeDiff)
 void updateListener(float timeDiff)
 {
     // The point 10 units out along x, turned up by the elevation and round by the azimuth.
-    glLoadIdentity();
-    glRotatef(lightRot[0], 0, 1, 0);
-    glRotatef(lightRot[1], 0, 0, 1);
-    glTranslatef(10, 0, 0);
-    float lightMatrix[16];
-    glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, lightMatrix);
-    Mat4 listenerWorldSpaceBase(lightMatrix[0], lightMatrix[1], lightMatrix[2], lightMatrix[3],
-                                lightMatrix[4], lightMatrix[5], lightMatrix[6], lightMatrix[7],
-                                lightMatrix[8], lightMatrix[9], lightMatrix[10], lightMatrix[11],
-                                lightMatrix[12], lightMatrix[13], lightMatrix[14], lightMatrix[15]);
-    Vec4 ident(0, 0, 0, 1);
-    Vec4 lightVec = listenerWorldSpaceBase * ident;
+    Vec4 lightVec = placeOnSphere(lightRot[0], lightRot[1], 10);
     const float lightPos[3] = {static_cast<float>(lightVec[0]), static_cast<float>(lightVec[1]),
                                static_cast<float>(lightVec[2])};
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/ErrorCheck.h"
+#include "common/ModelView.h"
 #include "tessom/SoundField.h"
 #include "vecmath/VecMath.h"
 
@@ -13,18 +14,7 @@ SoundSource::SoundSource(float roty, float rotz, int randSound)
 {
     // The point 10 units out along x, turned up by the elevation and round by the azimuth: built
     // on the model-view matrix and read back in world space.
-    glLoadIdentity();
-    glRotatef(roty, 0, 1, 0);
-    glRotatef(rotz, 0, 0, 1);
-    glTranslatef(10, 0, 0);
-    float soundMatrix[16];
-    glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, soundMatrix);
-    Mat4 soundWorldSpaceBase(soundMatrix[0], soundMatrix[1], soundMatrix[2], soundMatrix[3],
-                             soundMatrix[4], soundMatrix[5], soundMatrix[6], soundMatrix[7],
-                             soundMatrix[8], soundMatrix[9], soundMatrix[10], soundMatrix[11],
-                             soundMatrix[12], soundMatrix[13], soundMatrix[14], soundMatrix[15]);
-    Vec4 ident(0, 0, 0, 1);
-    Vec4 soundVec = soundWorldSpaceBase * ident;
+    Vec4 soundVec = placeOnSphere(roty, rotz, 10);
     pos.x = static_cast<float>(soundVec[0]);
     pos.y = static_cast<float>(soundVec[1]);
     pos.z = static_cast<float>(soundVec[2]);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/ModelView.h"
+
 std::stack<void*> plantMemory;
 branch* stem_ptr = nullptr;
 branch* root_ptr = nullptr;
@@ -153,11 +155,7 @@ void branch::phototropism(Vec4 target, float bendStep, float growthStep)
     // The target in the segment's rotated base frame.
     glPushMatrix();
     rotateBy(rotation);
-    float m[16];
-    glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
-    Mat4 frame(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7],
-               m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
-    Vec4 local = inv(frame) * target;
+    Vec4 local = inv(modelViewMatrix()) * target;
     double lx = local[0], ly = local[1], lz = local[2];
 
     float angleX = angleFromUp(lz, ly);

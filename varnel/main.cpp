@@ -13,6 +13,7 @@
 #include "audioengine/AudioEngine.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/ModelView.h"
 #include "common/Window.h"
 #include "varnel/Light.h"
 #include "varnel/MicInput.h"
@@ -166,16 +167,9 @@ int SDL_main(int argc, char** argv)
 
         moveLight(timeDiff);
 
-        // The light's world position, and OpenGL's light placed there.
-        glLoadIdentity();
-        glRotatef(lightRot[0], 0, 1, 0);
-        glRotatef(lightRot[1], 0, 0, 1);
-        glTranslatef(30, 0, 0);
-        float m[16];
-        glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
-        Mat4 lightFrame(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7],
-                        m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
-        Vec4 lightPos = lightFrame * Vec4(0, 0, 0, 1);
+        // The light's world position, and OpenGL's light placed there: the model-view matrix
+        // still holds the light's transform, which OpenGL applies to the position once more.
+        Vec4 lightPos = placeOnSphere(lightRot[0], lightRot[1], 30);
         GLfloat lightPosition[4] = {static_cast<float>(lightPos[0]), static_cast<float>(lightPos[1]),
                                     static_cast<float>(lightPos[2]), 1.0f};
         glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
