@@ -2,6 +2,7 @@
 #include "vecmath/Mat2.h"
 #include "vecmath/Mat3.h"
 #include "vecmath/Mat.h"
+#include "TextInput.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -622,17 +623,6 @@ size_t elementCount(Int r, Int c)
 Real* allocate(Int r, Int c)
 {
     return new Real[elementCount(r, c)];
-}
-
-bool isWhite(std::istream::int_type c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-void skipWhite(std::istream& s)
-{
-    while (isWhite(s.peek()))
-        s.get();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Vec: owners and views, sizing, assignment and element-wise arithmetic, and its text form.
 #include "vecmath/Vec.h"
+#include "TextInput.h"
 
 #include <cstdarg>
 #include <istream>
@@ -15,17 +16,6 @@ Real* allocate(Int n)
     if (n < 0)
         throw std::bad_array_new_length();
     return new Real[size_t(n)];
-}
-
-bool isWhite(std::istream::int_type c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-void skipWhite(std::istream& s)
-{
-    while (isWhite(s.peek()))
-        s.get();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "vecmath/Mat2.h"
 #include "vecmath/Mat3.h"
 #include "vecmath/Mat4.h"
+#include "TextInput.h"
 
 #include <iostream>
 
@@ -52,11 +53,6 @@ Vec3 proj(const Vec4& v)
 // --- Text form of the fixed-size vectors and matrices ------------------------------------
 
 namespace {
-
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Takes characters with the stream's formatted extraction until one that is not white space
 // has been taken or an extraction fails. Returns whether any character was taken; c holds the
