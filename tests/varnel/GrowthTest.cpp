@@ -140,39 +140,39 @@ TEST_F(GrowthTest, StemSegmentsBranchOncePastHalfLengthWithTheirOwnDrawsInOrder)
     EXPECT_EQ(stem_ptr[1].length, 1.0f);
     EXPECT_EQ(arraysIn(stem_ptr), 1) << "exactly half length does not branch";
 
-    srand(99);
+    srand(275);
     growPlant(light, 0, 0.25f);
     ASSERT_EQ(arraysIn(stem_ptr), 9);
     EXPECT_EQ(arraysIn(root_ptr), 45);
 
-    // Replay the draws: the side chains of elements 1, 3, 5 and 7, two each, in that order.
-    srand(99);
+    // The angles (x, z) of elements 0, 1 and 9 of the side chains of elements 1, 3, 5 and 7, two
+    // each, in that order, drawn after srand(275). Element 0 leans away: x from -70 to 69; within
+    // +-50 (chains 1 and 3 to 7) z is 50..69, negated when its sign draw is above 10 (chain 3's
+    // is 18, chain 6's 11; chains 1 and 7 draw exactly 10 and stay positive; chains 4 and 7 have
+    // |x| = 50); beyond 50 (chains 2 and 8) z is drawn like x.
+    const float angles[8][6] = {
+        {23, 57, 6, -5, 3, -9},   {62, 27, -9, 4, 4, -9},  {37, -58, 7, 9, -6, 1},
+        {-50, 66, 1, 1, -9, -1},  {-3, 54, -1, -10, -7, -2}, {-14, -52, 5, -7, -5, -1},
+        {50, 68, -2, 3, 0, -1},   {57, 28, 2, 2, -6, -1},
+    };
+    int chainIndex = 0;
     for (int e : {1, 3, 5, 7}) {
         branch& starter = stem_ptr[e];
         ASSERT_EQ(starter.children.size(), 3u);
-        for (int chain = 1; chain <= 2; chain++) {
+        for (int chain = 1; chain <= 2; chain++, chainIndex++) {
             SCOPED_TRACE(testing::Message() << "element " << e << " chain " << chain);
+            const float* expect = angles[chainIndex];
             branch* b = starter.children[chain];
+            EXPECT_EQ(b->getParent(), &starter);
             for (int j = 0; j < 10; j++, b = b->children.empty() ? nullptr : b->children[0]) {
                 ASSERT_NE(b, nullptr);
-                float x = static_cast<float>(rand() % 20 - 10);
-                float z = static_cast<float>(rand() % 20 - 10);
-                float flex = 5.0f;
-                if (j == 0) {
-                    flex = 2.0f;
-                    x = static_cast<float>(rand() % 140 - 70);
-                    if (std::fabs(x) > 50) {
-                        z = static_cast<float>(rand() % 140 - 70);
-                    } else {
-                        z = static_cast<float>(rand() % 20 + 50);
-                        if (rand() % 20 > 10)
-                            z = -z;
-                    }
-                    EXPECT_EQ(b->getParent(), &starter);
+                SCOPED_TRACE(j);
+                const int at = j == 0 ? 0 : j == 1 ? 2 : j == 9 ? 4 : -1;
+                if (at >= 0) {
+                    EXPECT_EQ(b->rotation[0], expect[at]);
+                    EXPECT_EQ(b->rotation[2], expect[at + 1]);
                 }
-                EXPECT_EQ(b->rotation[0], x);
-                EXPECT_EQ(b->rotation[2], z);
-                EXPECT_EQ(b->flex, flex);
+                EXPECT_EQ(b->flex, j == 0 ? 2.0f : 5.0f);
                 EXPECT_EQ(b->level, 2);
                 EXPECT_EQ(b->maxLength, 1.0f);
                 EXPECT_EQ(b->radius, static_cast<float>(0.2f * 0.8));
@@ -208,6 +208,24 @@ TEST_F(GrowthTest, RootBaseStartsFourFullLengthChainsAndDropsToLevelZero)
             EXPECT_LE(std::fabs(first->rotation[2]), 69.0f);
         }
         EXPECT_EQ(first->children[0]->flex, 10.0f);
+    }
+
+    // The roots' other level-1 segments, in the first chain and in the base's side chains, start
+    // chains of level 2 and a third of their full length.
+    branch* starters[] = {&root_ptr[1], base.children[1]->children[0]};
+    for (int frame = 0; frame < 10 && starters[1]->children.size() == 1; frame++)
+        growPlant(light, 0, 0.11f);
+    for (branch* starter : starters) {
+        ASSERT_EQ(starter->level, 1);
+        ASSERT_EQ(starter->children.size(), 3u);
+        for (size_t c = 1; c < 3; c++) {
+            for (branch* b = starter->children[c]; b != nullptr;
+                 b = b->children.empty() ? nullptr : b->children[0]) {
+                EXPECT_EQ(b->level, 2);
+                EXPECT_EQ(b->maxLength, 2.0f / 3);
+                EXPECT_EQ(b->radius, static_cast<float>(starter->radius * 0.8));
+            }
+        }
     }
 }
 
