@@ -125,11 +125,51 @@ INSTANTIATE_TEST_SUITE_P(
                  Vec4(0, 1, 10, 1), 13, 0},
         BendCase{"a step below rest - flex is dropped", false, 3, 10, -6.5f, 1,
                  Vec4(0, 1, -10, 1), -6.5f, 0},
+        // Leaning 20 degrees toward +z, with the target 10 degrees that way: back by a step.
+        BendCase{"measured from the current angle, not the rest angle", false, 0, 30, 20, 1,
+                 Vec4(0, 9.848078f, 1.736482f, 1), 19, 0},
         BendCase{"a root steps by flex - 1 whatever the bend step", true, 0, 5, 0, 0,
                  Vec4(0, 10, 10, 1), 4, 0},
         BendCase{"a root never steps past the target", true, 0, 5, 0, 0,
                  Vec4(0, 10, 0.5, 1), kSmallAngle, 0}),
     [](const ::testing::TestParamInfo<BendCase>& info) { return "case" + std::to_string(info.index); });
+
+// The growth pass leaves the matrix at the segment's tip (its angles after this call's bend, then
+// its length), where its child finds the target. The parent, a root segment, turns by its own
+// 5 degrees; the child, with a step larger than any angle, turns right onto the target as seen
+// from the parent's new tip.
+TEST(ChildFrame, AChildTurnsTowardTheTargetAsSeenFromItsParentsTip)
+{
+    GLContext gl;
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    const float bendStep = 1000;
+    const Vec4 target(7, 12, 9, 1);
+    const float starts[][3] = {{30, 40, 1.5f}, {-60, 25, 2}, {10, -35, 0.5f}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(testing::Message() << "parent at " << start[0] << ", " << start[1]);
+        branch parent(true, 1, 0.2f, start[2], 2.0f, nullptr, start[0], 0, start[1], 6, 0);
+        branch child(false, 1, 0.2f, 0, 2.0f, &parent, 0, 0, 0, 180, 0);
+        parent.setChild(&child);
+        glLoadIdentity();
+        glPushMatrix();
+        parent.phototropism(target, bendStep, 0);
+        EXPECT_EQ(GLContext::modelViewDepth(), 1);
+        EXPECT_EQ(std::fabs(parent.rotation[0] - start[0]), 5.0f);
+        EXPECT_EQ(std::fabs(parent.rotation[2] - start[1]), 5.0f);
+
+        // The target in the child's frame: undo the parent's length, then its turns, last first.
+        const Transform back = lift(-parent.length)
+                                   .then(turn(2, -parent.rotation[2]))
+                                   .then(turn(1, -parent.rotation[1]))
+                                   .then(turn(0, -parent.rotation[0]));
+        const Vec3 local = back.apply(target[0], target[1], target[2]);
+        const double degrees = 180 / 3.141592653589793;
+        const double aboutX = std::acos(local[1] / std::hypot(local[2], local[1])) * degrees;
+        const double aboutZ = std::acos(local[1] / std::hypot(local[0], local[1])) * degrees;
+        EXPECT_NEAR(child.rotation[0], local[2] < 0 ? -aboutX : aboutX, 1e-3);
+        EXPECT_NEAR(child.rotation[2], local[0] > 0 ? -aboutZ : aboutZ, 1e-3);
+    }
+}
 
 TEST_F(GrowthTest, StemSegmentsBranchOncePastHalfLengthWithTheirOwnDrawsInOrder)
 {
