@@ -9,6 +9,16 @@
 #include "varnel/Light.h"
 #include "varnel/Plant.h"
 
+// The orbit camera the scene is drawn under, with this program's start values.
+float cam_zoom = 60.0f;
+float cam_rotx = 27.0f;
+float cam_roty = 27.0f;
+float cam_tx = 0;
+float cam_ty = 0;
+int cam_lastx = 0;
+int cam_lasty = 0;
+int mouseButtons[3] = {0, 0, 0};
+
 void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambient[4])
 {
     glViewport(0, 0, w, h);

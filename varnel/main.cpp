@@ -21,16 +21,6 @@
 #include "varnel/Scene.h"
 #include "vecmath/VecMath.h"
 
-// The orbit camera, with this program's start values.
-float cam_zoom = 60.0f;
-float cam_rotx = 27.0f;
-float cam_roty = 27.0f;
-float cam_tx = 0;
-float cam_ty = 0;
-int cam_lastx = 0;
-int cam_lasty = 0;
-int mouseButtons[3] = {0, 0, 0};
-
 // The microphone recording (the engine and the channel that plays it are in MicInput).
 FMOD_SOUND* sound = nullptr;
 FMOD_CREATESOUNDEXINFO exinfo;
