@@ -39,6 +39,16 @@ void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambien
     glEnable(GL_DEPTH_TEST);
 }
 
+void startScene(int w, int h)
+{
+    const GLfloat specular[] = {0.6f, 0.6f, 0.6f, 0.3f};
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    setSceneState(w, h, specular, ambient);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45, static_cast<double>(static_cast<float>(w) / h), 0.1, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 void resize(int w, int h)
 {
     if (h == 0)

@@ -65,6 +65,52 @@ TEST(Camera, AppliesZoomThenPanThenTheTurnAboutXThenAboutYFromTheStartView)
     EXPECT_EQ(mouseButtons[0] + mouseButtons[1] + mouseButtons[2], 0);
 }
 
+TEST(StartScene, SetsTheWindowsViewportPerspectiveAndTheBrighterStartLighting)
+{
+    GLContext gl;
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    startScene(800, 600);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    // 45 degrees high, 4:3, from 0.1 to 200.
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    const double f = 1 / std::tan(22.5 * 3.141592653589793 / 180);
+    EXPECT_NEAR(p[5], f, 1e-5);
+    EXPECT_NEAR(p[0], f * 3 / 4, 1e-5);
+    EXPECT_NEAR(p[10], -200.1 / 199.9, 1e-5);
+    EXPECT_NEAR(p[14], -2 * 200 * 0.1 / 199.9, 1e-5);
+    GLint mode;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    GLfloat specular[4], shininess, ambient[4], clear[4], diffuse[4];
+    glGetMaterialfv(GL_BACK, GL_SPECULAR, specular);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    const float expectSpecular[4] = {0.6f, 0.6f, 0.6f, 0.3f};
+    const float expectAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
+    const float expectClear[4] = {0.3f, 0.3f, 0.4f, 0};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_FLOAT_EQ(specular[i], expectSpecular[i]);
+        EXPECT_FLOAT_EQ(ambient[i], expectAmbient[i]);
+        EXPECT_FLOAT_EQ(clear[i], expectClear[i]);
+        EXPECT_EQ(diffuse[i], 1.0f);
+    }
+    EXPECT_EQ(shininess, 100.0f);
+    GLint localViewer, depthFunc;
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(localViewer, 1);
+    EXPECT_EQ(depthFunc, GL_LESS);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING) && glIsEnabled(GL_LIGHT0) && glIsEnabled(GL_DEPTH_TEST));
+}
+
 TEST(Resize, SetsTheViewportProjectionAndLightingAndTakesAZeroHeightAsOne)
 {
     struct Case
