@@ -47,6 +47,21 @@ TEST_F(GrowthTest, StemGrowsAtOnceRootsOneSegmentAfterAnotherAtTenTimesTheSpeed)
     }
 }
 
+TEST_F(GrowthTest, RootsTurnTowardThePointFarBelowByFlexLessOne)
+{
+    // Tilted about one axis, back toward straight down: all of 3 degrees, 4 (flex - 1) of 7.
+    const float cases[][4] = {{3, 0, 0, 0}, {0, -7, 0, -3}, {-8, 0, -4, 0}};
+    branch& base = root_ptr[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c[0] << ", " << c[1]);
+        base.rotation[0] = base.restRotation[0] = c[0];
+        base.rotation[2] = base.restRotation[2] = c[1];
+        growPlant(light, 0, 0);
+        EXPECT_NEAR(base.rotation[0], c[2], 1e-4);
+        EXPECT_NEAR(base.rotation[2], c[3], 1e-4);
+    }
+}
+
 TEST_F(GrowthTest, ZeroStepsLeaveTheStemAsItIs)
 {
     for (int frame = 0; frame < 30; frame++)
