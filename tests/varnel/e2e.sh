@@ -53,6 +53,16 @@ light)
   ((left <= count / 4)) || fail "the light did not move away from $x0,$y0-$x1,$y1"
   changed=$("$pixels" diff "$work/a.ppm" "$work/b.ppm" "$x0" "$y0" "$x1" "$y1")
   ((changed > 0)) || fail "the picture did not change where the light was"
+  # Released, the light slows to a stop within a second and stays where it stopped.
+  sleep 1.5
+  shot c
+  sleep 1
+  shot d
+  read -r count x0 y0 x1 y1 <<<"$("$pixels" bright "$work/c.ppm" 0 0 800 600 250)"
+  ((count >= 20)) || fail "no light sphere after the release ($count bright pixels)"
+  still=$("$pixels" bright "$work/d.ppm" "$x0" "$y0" "$x1" "$y1" 250 | cut -d' ' -f1)
+  echo "light after the release at $x0,$y0-$x1,$y1 with $count pixels; $still there a second later"
+  ((still * 4 >= count * 3)) || fail "the light kept moving after Right was released"
   quit
   ;;
 pause)
