@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window light pause newplant zoom nomic nox noglx. PROGRAM is the executable, PIXELS
+# CASE is one of: window light pause newplant zoom resize nomic nox noglx. PROGRAM is the executable, PIXELS
 # the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
 # the origin, which lands at the window's centre: the stem grows above it, the roots below.
 set -euo pipefail
@@ -128,6 +128,23 @@ zoom)
   echo "plant pixels before the drag $before, after $after"
   ((before >= 40)) || fail "no plant before the drag ($before pixels)"
   ((after * 10 > before * 13)) || fail "the plant did not grow larger on screen ($before -> $after)"
+  quit
+  ;;
+resize)
+  # A smaller window: the viewport and projection follow, so the origin, and the grid around it,
+  # sit at its centre again (with the old viewport only a corner of the grid would show).
+  start
+  sleep 2
+  xdotool windowsize --sync "$wid" 400 300 || xdotool windowsize "$wid" 400 300
+  sleep 1
+  shot a
+  read -r width height < <(identify -format "%w %h\n" "$work/a.ppm")
+  grid=$("$pixels" count "$work/a.ppm" 150 100 250 200 26 26 26 3)
+  echo "window ${width}x$height: $grid grid pixels around the centre"
+  ((width == 400 && height == 300)) || fail "the window is ${width}x$height after the resize"
+  ((grid >= 1000)) || fail "the grid is not around the new centre ($grid pixels)"
+  # Keys go to the window under the pointer, which the smaller window left outside.
+  xdotool mousemove --window "$wid" 200 150
   quit
   ;;
 nomic)
