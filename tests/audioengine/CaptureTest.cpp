@@ -78,6 +78,26 @@ TEST_F(EngineTest, EveryWindowReadsAFullScaleBinCentredSineAsOne)
     }
 }
 
+TEST_F(EngineTest, EveryWindowReadsADcOffsetAtItsSize)
+{
+    // A quarter of full scale held constant, with a bin-centred sine of half full scale over it.
+    const double hz = 5 * 44100.0 / 128;
+    init(100, [tone = ToneMic{hz, 16384}](short* out, int frames, int rate) mutable {
+        tone(out, frames, rate);
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(out[i] + 8192);
+    });
+    startCapture();
+    step(10, 20);
+    for (int w = FMOD_DSP_FFT_WINDOW_RECT; w < FMOD_DSP_FFT_WINDOW_MAX; ++w) {
+        std::vector<float> spectrum(64);
+        ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 64, 0, static_cast<FMOD_DSP_FFT_WINDOW>(w)),
+                  FMOD_OK);
+        EXPECT_NEAR(spectrum[0], 0.25f, 0.005f) << w;
+        EXPECT_NEAR(spectrum[5], 0.5f, 0.005f) << w;
+    }
+}
+
 TEST_F(EngineTest, WindowsDifferInLeakageOfAnOffCentreTone)
 {
     // Halfway between two bins of a 1024-value spectrum: the rectangular window leaks the most,
