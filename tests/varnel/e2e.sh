@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window light pause newplant zoom resize nomic nox noglx. PROGRAM is the executable, PIXELS
+# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the executable, PIXELS
 # the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
 # the origin, which lands at the window's centre: the stem grows above it, the roots below.
 set -euo pipefail
@@ -22,7 +22,26 @@ plant_above() { "$pixels" plant "$work/$1.ppm" 250 100 550 300; }
 plant_below() { "$pixels" plant "$work/$1.ppm" 250 300 550 500; }
 plant_all() { "$pixels" plant "$work/$1.ppm" 150 50 650 550; }
 
+# The desktop's audio server goes away while the program runs: its next microphone read fails, so
+# it ends through its error check with the one line and status 255 instead of growing on the last
+# sound it heard.
+lost_audio() {
+  start
+  sleep 2
+  pactl exit || fail "could not stop the desktop's PulseAudio"
+  local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the audio server went away"
+  wait "$pid" || status=$?
+  pid=
+  echo "status $status, last line: $(tail -n1 "$work/out.txt")"
+  ((status == 255)) || fail "exit status $status after the audio server went away, expected 255"
+  [[ $(tail -n1 "$work/out.txt") == 'FMOD error! (63) '* ]] || fail "no \"FMOD error! (63) \" line at the end"
+  [[ $(grep -c '^FMOD error!' "$work/out.txt") == 1 ]] || fail "more than one error line"
+}
+
 case $case_name in
+lostaudio) lost_audio ;;
 window)
   start
   expect_window_names
