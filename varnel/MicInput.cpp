@@ -20,8 +20,9 @@ int   numSeconds = 0;
 namespace {
 const int kWaveValues = 512;
 const int kSpectrumValues = 8192;
-const float kSpectrumFloor = 0.01f;      // quieter spectrum values are no pitch at all
-const double kHzPerValue = 2.691650390625;  // 44100 Hz / 16384: one spectrum value's width
+const float kSpectrumFloor = 0.01f;         // quieter spectrum values are no pitch at all
+const double kHzPerBin = 2.691650390625;    // 44100 Hz / 16384: one spectrum value's width
+const int kPeriodMs = 1000;
 const float kWindowMs = 125;
 } // namespace
 
@@ -44,38 +45,41 @@ float dominantFrequency(const float* spectrum)
             bin = static_cast<float>(i);
         }
     }
-    return static_cast<float>(bin * kHzPerValue);
+    return static_cast<float>(bin * kHzPerBin);
 }
 
-void micInput(float* growthRate, float* bendRate)
+namespace {
+
+// Reads the channel's latest wave and spectrum and adds the frame's loudness and pitch to the
+// open window.
+void gatherFrame()
 {
     float wave[kWaveValues];
     float spectrum[kSpectrumValues];
-    float peak = 0;
-    float freq = 0;
 
-    FMOD_System_Update(fmodSystem);
-    Uint32 now = SDL_GetTicks();
-
-    // Loudness: the highest sample, signed.
     result = FMOD_Channel_GetWaveData(channel, wave, kWaveValues, 0);
     ERRCHECK(result);
-    peak = wavePeak(wave);
+    float peak = wavePeak(wave);
 
-    // Pitch: the strongest spectrum value; the lowest index wins a tie; the last value is left out.
     result = FMOD_Channel_GetSpectrum(channel, spectrum, kSpectrumValues, 0,
                                       FMOD_DSP_FFT_WINDOW_TRIANGLE);
     ERRCHECK(result);
-    freq = dominantFrequency(spectrum);
+    float freq = dominantFrequency(spectrum);
 
     volumeAverage += peak;
     frequencyAverage += freq;
     numValues += 1;
+}
 
-    if (now >= static_cast<Uint32>(numSeconds) + 1000u)
-        numSeconds += 1000;
+// With the frame's clock reading: moves the period counter on by at most one second, and closes
+// the open window once 125 ms have passed since the last one closed (at most one per frame, so
+// late frames catch up one window at a time).
+void advanceWindows(Uint32 now)
+{
+    if (now >= static_cast<Uint32>(numSeconds) + static_cast<Uint32>(kPeriodMs))
+        numSeconds += kPeriodMs;
 
-    // Close at most one window per frame; late frames catch up one window at a time.
+    // The clock is compared as a real number, so it is never rounded to a float's precision.
     if (static_cast<double>(now) >= static_cast<double>(updateTimer) + kWindowMs) {
         volumeAverage /= numValues;
         frequencyAverage /= numValues;
@@ -88,18 +92,35 @@ void micInput(float* growthRate, float* bendRate)
         numValues = 0;
         updateTimer += kWindowMs;
     }
+}
 
-    // Where the clock stands in its 125 ms slot, 0 to 1.
+// Where the clock stands in its 125 ms slot, 0 to 1.
+float slotPhase(Uint32 now)
+{
     float phase = static_cast<float>(now - static_cast<Uint32>(numSeconds));
     phase = phase / 1000;
     phase = static_cast<float>((phase - 0.125) * 8);
     if (phase < 0)
         phase = phase + 1;
-    phase = static_cast<float>(std::fmod(phase, 1.0));
+    return static_cast<float>(std::fmod(phase, 1.0));
+}
 
-    // From the mean before the last toward the last one.
-    float loudness = maxVolThen + (maxVolNow - maxVolThen) * phase;
-    float pitch = freqThen + (freqNow - freqThen) * phase;
+// From the mean before the last toward the last one.
+float between(float then, float now, float phase) { return then + (now - then) * phase; }
+
+} // namespace
+
+void micInput(float* growthRate, float* bendRate)
+{
+    FMOD_System_Update(fmodSystem);
+    Uint32 now = SDL_GetTicks();
+
+    gatherFrame();
+    advanceWindows(now);
+
+    float phase = slotPhase(now);
+    float loudness = between(maxVolThen, maxVolNow, phase);
+    float pitch = between(freqThen, freqNow, phase);
 
 #ifdef VARNEL_STEADY
     // The steady build keeps its fixed rates: the analysis runs, its results stay unused.

@@ -42,11 +42,202 @@ void rotateBy(const float* angles)
     glRotatef(angles[2], 0, 0, 1);
 }
 
+// From the segment's base frame (the top of the model-view stack) to its tip frame.
+void toTip(const branch& segment)
+{
+    rotateBy(segment.rotation);
+    glTranslatef(0, segment.length, 0);
+}
+
+// The children of a segment whose tip frame is on the top of the model-view stack, under the
+// passes' stack contract: a lone continuation shares this chain's entry; each child of a branching
+// segment gets a copy of the tip frame, and this chain's entry goes after the last one (at once
+// where the chain ends).
+template <typename Pass>
+void visitChildren(const branch& segment, Pass pass)
+{
+    if (segment.children.size() == 1) {
+        pass(*segment.children[0]);
+        return;
+    }
+    for (branch* child : segment.children) {
+        glPushMatrix();
+        pass(*child);
+    }
+    glPopMatrix();
+}
+
+// The segment's tip ring and its normals in world space, from the tip frame on the top of the
+// model-view stack.
+void placeTipRing(branch& segment)
+{
+    float m[16];
+    glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
+    for (int k = 0; k < 6; k++) {
+        float x, z;
+        ringSlot(k, segment.radius, x, z);
+        float local[4] = {x, 0, z, 1};
+        float origin[4] = {0, 0, 0, 1};
+        float p[4], c[4];
+        matrixByVector(m, local, p);
+        matrixByVector(m, origin, c);
+        for (int i = 0; i < 3; i++)
+            segment.vertexRing[k][i] = p[i];
+        Vec3 normal = norm(Vec3(static_cast<double>(p[0]) - c[0], static_cast<double>(p[1]) - c[1],
+                                static_cast<double>(p[2]) - c[2]));
+        for (int i = 0; i < 3; i++)
+            segment.normalRing[k][i] = static_cast<float>(normal[i]);
+    }
+}
+
+// A fresh model-view entry for one tree's pass: the identity, rolled by 180 degrees about z for
+// the roots so that they grow downward.
+void enterTree(bool roots)
+{
+    glLoadIdentity();
+    if (roots)
+        glRotatef(180, 0, 0, 1);
+    glPushMatrix();
+}
+
+// The x and z angles a new segment starts with.
+struct Lean
+{
+    float x, z;
+};
+
+// Whole degrees from -10 to 9, x drawn before z.
+Lean drawLean()
+{
+    float x = static_cast<float>(rand() % 20 - 10);
+    float z = static_cast<float>(rand() % 20 - 10);
+    return {x, z};
+}
+
+// The first segment of a side chain leans well away from the segment it grows from: x from -70
+// to 69; z from -70 to 69 where x is beyond +-50, else 50 to 69 of either sign.
+Lean drawLeanAway()
+{
+    float x = static_cast<float>(rand() % 140 - 70);
+    float z;
+    if (std::fabs(x) > 50) {
+        z = static_cast<float>(rand() % 140 - 70);
+    } else {
+        z = static_cast<float>(rand() % 20 + 50);
+        if (rand() % 20 > 10)
+            z = -z;
+    }
+    return {x, z};
+}
+
+// Side chains a chain's element j may start: the odd elements two, the others none.
+int sideChainsAt(int j) { return (j % 2 == 1) ? 2 : 0; }
+
 branch* newArray()
 {
     branch* array = new branch[10];
     plantMemory.push(array);
     return array;
+}
+
+// A new array of ten segments, each standing on the one before it and element 0 on `parent` (on
+// nothing where that is null). `element(j, parent)` gives element j's values.
+template <typename Element>
+branch* newChain(branch* parent, Element element)
+{
+    branch* chain = newArray();
+    for (int j = 0; j < 10; j++) {
+        chain[j] = element(j, parent);
+        if (parent != nullptr)
+            parent->setChild(&chain[j]);
+        parent = &chain[j];
+    }
+    return chain;
+}
+
+// A stem segment grows by the step; a root segment by ten steps, once the segment before it is
+// full grown. Neither grows past its full length.
+void grow(branch& segment, float growthStep)
+{
+    if (!segment.isRoot)
+        segment.length += growthStep;
+    else if (segment.parent == nullptr || segment.parent->length == segment.parent->maxLength)
+        segment.length += 10 * growthStep;
+    else
+        return;
+    if (segment.length > segment.maxLength)
+        segment.length = segment.maxLength;
+}
+
+// Turns the angle about one axis (0: x, 2: z) toward the target, which lies `offBy` degrees off
+// the segment's axis, on the side of a negative turn where `negative` holds: by at most one step,
+// never beyond restRotation +- flex (a step that would cross a bound is dropped whole). A
+// not-a-number `offBy` fails the test and leaves the axis alone.
+void bendAbout(branch& segment, int axis, float offBy, bool negative, float bendStep)
+{
+    if (!(offBy > 1))
+        return;
+    float step = segment.isRoot ? segment.flex - 1 : bendStep;
+    if (step > offBy)
+        step = offBy;
+    if (negative)
+        step = -step;
+    float candidate = segment.rotation[axis] + step;
+    float rest = segment.restRotation[axis];
+    if (rest - segment.flex <= candidate && candidate <= rest + segment.flex)
+        segment.rotation[axis] = candidate;
+}
+
+// Bends about x and about z toward `target` (a world point), as the segment stood before.
+void bendToward(branch& segment, const Vec4& target, float bendStep)
+{
+    // The target in the segment's rotated base frame.
+    glPushMatrix();
+    rotateBy(segment.rotation);
+    Vec4 local = inv(modelViewMatrix()) * target;
+    glPopMatrix();
+    double lx = local[0], ly = local[1], lz = local[2];
+
+    bendAbout(segment, 0, angleFromUp(lz, ly), lz < 0, bendStep);
+    bendAbout(segment, 2, angleFromUp(lx, ly), lx > 0, bendStep);
+}
+
+// Once past half length, below its level limit and not yet branched, a segment with side chains
+// to give starts them all, one after another.
+void sproutSideChains(branch& segment)
+{
+    int levelLimit = segment.isRoot ? 2 : 3;
+    bool ready = segment.numBranches > 0 && segment.children.size() == 1
+              && segment.length > segment.maxLength / 2 && segment.level < levelLimit;
+    if (!ready)
+        return;
+
+    // The roots' base segment starts chains as long as its own, which count as level 1.
+    float chainLength;
+    if (!segment.isRoot) {
+        chainLength = segment.maxLength / 2;
+    } else if (segment.parent == nullptr) {
+        chainLength = segment.maxLength;
+        segment.level = 0;
+    } else {
+        chainLength = segment.maxLength / 3;
+    }
+    float chainRadius = static_cast<float>(segment.radius * 0.8);
+    float chainFlex = segment.isRoot ? 10.0f : 5.0f;
+
+    for (int b = 0; b < segment.numBranches; b++) {
+        newChain(&segment, [&](int j, branch* parent) {
+            Lean lean = drawLean();
+            float flex = chainFlex;
+            if (j == 0) {
+                // Drawn after the usual two, which it replaces.
+                lean = drawLeanAway();
+                flex = 2.0f;
+            }
+            return branch(segment.isRoot, segment.level + 1, chainRadius, 0, chainLength, parent,
+                          lean.x, 0, lean.z, flex, sideChainsAt(j));
+        });
+    }
 }
 
 } // namespace
@@ -69,31 +260,6 @@ branch::branch(bool isRoot_, int level_, float radius_, float length_, float max
 
 branch::~branch() = default;
 
-branch& branch::operator=(branch const& other)
-{
-    if (this == &other)
-        return *this;
-    level = other.level;
-    length = other.length;
-    maxLength = other.maxLength;
-    radius = other.radius;
-    numBranches = other.numBranches;
-    for (int i = 0; i < 3; i++) {
-        rotation[i] = other.rotation[i];
-        restRotation[i] = other.restRotation[i];
-    }
-    flex = other.flex;
-    children = other.children;
-    parent = other.parent;
-    for (int k = 0; k < 6; k++)
-        for (int i = 0; i < 3; i++) {
-            vertexRing[k][i] = other.vertexRing[k][i];
-            normalRing[k][i] = other.normalRing[k][i];
-        }
-    isRoot = other.isRoot;
-    return *this;
-}
-
 branch* branch::getParent() { return parent; }
 const Ring& branch::getVertexRing() const { return vertexRing; }
 const Ring& branch::getNormalRing() const { return normalRing; }
@@ -106,29 +272,16 @@ void newPlant()
         plantMemory.pop();
     }
 
-    // The stem chain, then the root chain; each segment draws its x angle, then its z angle.
-    for (int tree = 0; tree < 2; tree++) {
-        bool root = (tree == 1);
-        branch* chain = newArray();
-        if (root)
-            root_ptr = chain;
-        else
-            stem_ptr = chain;
-
-        branch* previous = nullptr;
-        for (int i = 0; i < 10; i++) {
-            float x = static_cast<float>(rand() % 20 - 10);
-            float z = static_cast<float>(rand() % 20 - 10);
-            int branches = (i % 2 == 1) ? 2 : 0;
-            if (root && i == 0)
-                branches = 4;
-            chain[i] = branch(root, 1, root ? 0.1f : 0.2f, 0, 2.0f, previous, x, 0, z,
-                              root ? 5.0f : 10.0f, branches);
-            if (previous != nullptr)
-                previous->setChild(&chain[i]);
-            previous = &chain[i];
-        }
-    }
+    // The stem chain, then the root chain.
+    stem_ptr = newChain(nullptr, [](int i, branch* parent) {
+        Lean lean = drawLean();
+        return branch(false, 1, 0.2f, 0, 2.0f, parent, lean.x, 0, lean.z, 10.0f, sideChainsAt(i));
+    });
+    root_ptr = newChain(nullptr, [](int i, branch* parent) {
+        Lean lean = drawLean();
+        return branch(true, 1, 0.1f, 0, 2.0f, parent, lean.x, 0, lean.z, 5.0f,
+                      i == 0 ? 4 : sideChainsAt(i));
+    });
 }
 
 void matrixByVector(float* matrix, float* point, float* result)
@@ -140,147 +293,18 @@ void matrixByVector(float* matrix, float* point, float* result)
 
 void branch::phototropism(Vec4 target, float bendStep, float growthStep)
 {
-    // Growth. A root segment waits until the one before it is full grown.
-    bool grew = false;
-    if (!isRoot) {
-        length += growthStep;
-        grew = true;
-    } else if (parent == nullptr || parent->length == parent->maxLength) {
-        length += 10 * growthStep;
-        grew = true;
-    }
-    if (grew && length > maxLength)
-        length = maxLength;
-
-    // The target in the segment's rotated base frame.
-    glPushMatrix();
-    rotateBy(rotation);
-    Vec4 local = inv(modelViewMatrix()) * target;
-    double lx = local[0], ly = local[1], lz = local[2];
-
-    float angleX = angleFromUp(lz, ly);
-    float angleZ = angleFromUp(lx, ly);
-
-    // Turn toward the target by at most one step per axis, never beyond restRotation +- flex.
-    // A not-a-number angle fails the test and leaves its axis alone.
-    if (angleX > 1) {
-        float step = isRoot ? flex - 1 : bendStep;
-        if (step > angleX)
-            step = angleX;
-        if (lz < 0)
-            step = -step;
-        float candidate = rotation[0] + step;
-        if (restRotation[0] - flex <= candidate && candidate <= restRotation[0] + flex)
-            rotation[0] = candidate;
-    }
-    if (angleZ > 1) {
-        float step = isRoot ? flex - 1 : bendStep;
-        if (step > angleZ)
-            step = angleZ;
-        if (lx > 0)
-            step = -step;
-        float candidate = rotation[2] + step;
-        if (restRotation[2] - flex <= candidate && candidate <= restRotation[2] + flex)
-            rotation[2] = candidate;
-    }
-
-    // Leave the matrix at the tip, where the children stand.
-    glPopMatrix();
-    rotateBy(rotation);
-    glTranslatef(0, length, 0);
-
-    // Side chains, once, when past half length and below the level limit.
-    int levelLimit = isRoot ? 2 : 3;
-    if (numBranches > 0 && children.size() == 1 && length > maxLength / 2 && level < levelLimit) {
-        for (int b = 0; b < numBranches; b++) {
-            float chainLength;
-            if (!isRoot) {
-                chainLength = maxLength / 2;
-            } else if (parent == nullptr) {
-                chainLength = maxLength;
-                level = 0;
-            } else {
-                chainLength = maxLength / 3;
-            }
-            float chainRadius = static_cast<float>(radius * 0.8);
-            branch* chain = newArray();
-
-            branch* attach = this;
-            for (int j = 0; j < 10; j++) {
-                float x = static_cast<float>(rand() % 20 - 10);
-                float z = static_cast<float>(rand() % 20 - 10);
-                float chainFlex = isRoot ? 10.0f : 5.0f;
-                if (j == 0) {
-                    // The first segment leans well away from the segment it grows from.
-                    chainFlex = 2.0f;
-                    x = static_cast<float>(rand() % 140 - 70);
-                    if (std::fabs(x) > 50) {
-                        z = static_cast<float>(rand() % 140 - 70);
-                    } else {
-                        z = static_cast<float>(rand() % 20 + 50);
-                        if (rand() % 20 > 10)
-                            z = -z;
-                    }
-                }
-                int branches = (j % 2 == 1) ? 2 : 0;
-                chain[j] = branch(isRoot, level + 1, chainRadius, 0, chainLength, attach, x, 0, z,
-                                  chainFlex, branches);
-                attach->setChild(&chain[j]);
-                attach = &chain[j];
-            }
-        }
-    }
-
-    // The children: a continuation shares this chain's stack entry, side chains get their own.
-    size_t count = children.size();
-    if (count == 0) {
-        glPopMatrix();
-    } else if (count == 1) {
-        children[0]->phototropism(target, bendStep, growthStep);
-    } else {
-        for (size_t c = 0; c < count; c++) {
-            glPushMatrix();
-            children[c]->phototropism(target, bendStep, growthStep);
-        }
-        glPopMatrix();
-    }
+    grow(*this, growthStep);
+    bendToward(*this, target, bendStep);
+    toTip(*this);
+    sproutSideChains(*this);
+    visitChildren(*this, [&](branch& child) { child.phototropism(target, bendStep, growthStep); });
 }
 
 void branch::updateVertexRing()
 {
-    rotateBy(rotation);
-    glTranslatef(0, length, 0);
-
-    float m[16];
-    glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
-    for (int k = 0; k < 6; k++) {
-        float x, z;
-        ringSlot(k, radius, x, z);
-        float local[4] = {x, 0, z, 1};
-        float origin[4] = {0, 0, 0, 1};
-        float p[4], c[4];
-        matrixByVector(m, local, p);
-        matrixByVector(m, origin, c);
-        for (int i = 0; i < 3; i++)
-            vertexRing[k][i] = p[i];
-        Vec3 normal = norm(Vec3(static_cast<double>(p[0]) - c[0], static_cast<double>(p[1]) - c[1],
-                                static_cast<double>(p[2]) - c[2]));
-        for (int i = 0; i < 3; i++)
-            normalRing[k][i] = static_cast<float>(normal[i]);
-    }
-
-    size_t count = children.size();
-    if (count == 0) {
-        glPopMatrix();
-    } else if (count == 1) {
-        children[0]->updateVertexRing();
-    } else {
-        for (size_t c = 0; c < count; c++) {
-            glPushMatrix();
-            children[c]->updateVertexRing();
-        }
-        glPopMatrix();
-    }
+    toTip(*this);
+    placeTipRing(*this);
+    visitChildren(*this, [](branch& child) { child.updateVertexRing(); });
 }
 
 void branch::drawPlant()
@@ -318,24 +342,16 @@ void branch::drawPlant()
 
 void growPlant(const Vec4& light, float bendStep, float growthStep)
 {
-    glLoadIdentity();
-    glPushMatrix();
+    enterTree(false);
     stem_ptr->phototropism(light, bendStep, growthStep);
-
-    glLoadIdentity();
-    glRotatef(180, 0, 0, 1);
-    glPushMatrix();
+    enterTree(true);
     root_ptr->phototropism(Vec4(0, -200, 0, 1), bendStep, growthStep);
 }
 
 void placeRings()
 {
-    glLoadIdentity();
-    glPushMatrix();
+    enterTree(false);
     stem_ptr->updateVertexRing();
-
-    glLoadIdentity();
-    glRotatef(180, 0, 0, 1);
-    glPushMatrix();
+    enterTree(true);
     root_ptr->updateVertexRing();
 }

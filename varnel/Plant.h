@@ -19,7 +19,7 @@ public:
            float angleX, float angleY, float angleZ, float flex, int numBranches);
     ~branch();
 
-    branch& operator=(branch const& other);
+    branch& operator=(branch const& other) = default;
 
     branch*     getParent();
     const Ring& getVertexRing() const;

@@ -74,10 +74,10 @@ void display()
     glDisable(GL_LIGHTING);
     glBegin(GL_LINES);
     for (int i = -10; i <= 10; i++) {
-        glVertex3f(i, 0, -10);
-        glVertex3f(i, 0, 10);
-        glVertex3f(10, 0, i);
-        glVertex3f(-10, 0, i);
+        glVertex3f(static_cast<float>(i), 0, -10);
+        glVertex3f(static_cast<float>(i), 0, 10);
+        glVertex3f(10, 0, static_cast<float>(i));
+        glVertex3f(-10, 0, static_cast<float>(i));
     }
     glEnd();
 

@@ -319,4 +319,23 @@ TEST_F(GrowthTest, AFullyBranchedPlantHolds118ArraysWithinTheLevelLimits)
         EXPECT_EQ(stem_ptr[i].children.size(), i == 9 ? 0u : (i % 2 == 1 && i < 9 ? 3u : 1u));
 }
 
+// A chain's segments share one stack entry and only branching segments push, so both passes of a
+// fully branched plant need no more than eleven entries, counting the one they start from.
+TEST_F(GrowthTest, BothPassesOfAFullyBranchedPlantFitInElevenStackEntries)
+{
+    growFully(light);
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &most);
+    while (GLContext::modelViewDepth() < most - 10)
+        glPushMatrix();
+    const int depth = GLContext::modelViewDepth();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    growPlant(light, 0.05f, 0.05f);
+    placeRings();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a pass overflowed the stack";
+    EXPECT_EQ(GLContext::modelViewDepth(), depth);
+}
+
 } // namespace
