@@ -46,16 +46,22 @@ fail() {
   exit 1
 }
 
+# The libraries the program (and only the program) is started with: $E2E_PRELOAD, which the
+# sanitizer build sets.
+preload=()
+[[ -n ${E2E_PRELOAD:-} ]] && preload=(env "LD_PRELOAD=$E2E_PRELOAD")
+
 # Runs the program in $run_dir with no input, standard output to $work/out.txt and standard error
 # to $work/err.txt. Arguments come before the program: a command that runs it (env ...).
 run() {
-  (cd "${run_dir:-.}" && exec "$@" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+  (cd "${run_dir:-.}" && exec ${preload[@]+"${preload[@]}"} "$@" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
 }
 
 # As run, in the background; sets pid to the program's own process id (the subshell execs it).
 run_in_background() {
   (cd "${run_dir:-.}" &&
-    exec "$program" ${program_args[@]+"${program_args[@]}"} >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
+    exec ${preload[@]+"${preload[@]}"} "$program" ${program_args[@]+"${program_args[@]}"} \
+      >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
   pid=$!
 }
 
