@@ -92,6 +92,8 @@ TEST_F(FieldTest, ViewIsAFrustumJustUnder45DegreesHighAtAspectTwoWithTheDepthTes
 TEST_F(FieldTest, CameraStartsFifteenUnitsBackLevelWithTheGridTurnedAThousandthOfADegree)
 {
     fill(90, 0);
+    placeListener(0, 0);
+    updateSounds();  // the markers' colours are set before they are drawn
     display();
     GLfloat m[16];
     glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);  // row-major: the camera display() applied
@@ -109,6 +111,7 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
 {
     fill(90, 0);
     placeListener(30, 20);
+    updateSounds();
     cam_zoom = 0;  // no camera: the model-view matrix is the identity
     cam_roty = 0;
     // Orthographic over -20..20, looking down the y axis: window x is world x, window y is -z,
