@@ -3,14 +3,12 @@
 // the emitter nearest to it is drawn white. A mouse drag moves the camera; closing the window
 // ends the program.
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "audioengine/AudioEngine.h"
-#include "common/Camera.h"
 #include "common/Window.h"
 #include "tessom/SoundField.h"
 #include "tessom/StartUp.h"
@@ -36,52 +34,9 @@ int SDL_main(int /*argc*/, char** /*argv*/)
     while (!done) {
         std::printf("\n NEW FRAME \n\n");
 
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-            case SDL_KEYDOWN:
-                switch (event.key.keysym.sym) {
-                case SDLK_UP: upPressed = true; break;
-                case SDLK_DOWN: downPressed = true; break;
-                case SDLK_LEFT: leftPressed = true; break;
-                case SDLK_RIGHT: rightPressed = true; break;
-                default: break;
-                }
-                break;
-            case SDL_KEYUP:
-                switch (event.key.keysym.sym) {
-                case SDLK_UP: upPressed = false; break;
-                case SDLK_DOWN: downPressed = false; break;
-                case SDLK_LEFT: leftPressed = false; break;
-                case SDLK_RIGHT: rightPressed = false; break;
-                default: break;
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                motion(event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                cameraButtonDown(event.button.button, event.button.x, event.button.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                cameraButtonUp(event.button.button);
-                break;
-            case SDL_QUIT:
-                done = true;
-                break;
-            default:
-                break;
-            }
-        }
-
-        Uint32 timeNow = SDL_GetTicks();
-        float timeDiff = static_cast<float>(timeNow - timeThen);
-        timeThen = timeNow;
-
-        moveLight(timeDiff);
-        updateListener(timeDiff);
-        updateSounds();
-        FMOD_System_Update(fmodSystem);
-        display();
+        while (SDL_PollEvent(&event))
+            handleEvent(event, done);
+        advanceFrame(SDL_GetTicks(), timeThen);
     }
 
     // The emitters' channels go with the engine.

@@ -28,6 +28,7 @@ namespace {
 struct Globals
 {
     float cam_zoom, cam_rotx, cam_roty, cam_tx, cam_ty;
+    int cam_lastx, cam_lasty, mouseButtons[3];
     float lightRot[4], velocity[4];
     bool upPressed, downPressed, leftPressed, rightPressed;
     float velocityFactor;
@@ -37,9 +38,10 @@ struct Globals
 
 Globals globalsNow()
 {
-    Globals g{cam_zoom, cam_rotx, cam_roty, cam_tx, cam_ty, {}, {}, upPressed, downPressed, leftPressed,
+    Globals g{cam_zoom, cam_rotx, cam_roty, cam_tx, cam_ty, cam_lastx, cam_lasty, {}, {}, {}, upPressed, downPressed, leftPressed,
               rightPressed, velocityFactor, lightPosXLast, lightPosYLast, lightPosZLast, listenerpos,
               listenervel, forward, up};
+    std::copy(mouseButtons, mouseButtons + 3, g.mouseButtons);
     std::copy(lightRot, lightRot + 4, g.lightRot);
     std::copy(velocity, velocity + 4, g.velocity);
     return g;
@@ -54,6 +56,9 @@ void restore(const Globals& g)
     cam_roty = g.cam_roty;
     cam_tx = g.cam_tx;
     cam_ty = g.cam_ty;
+    cam_lastx = g.cam_lastx;
+    cam_lasty = g.cam_lasty;
+    std::copy(g.mouseButtons, g.mouseButtons + 3, mouseButtons);
     std::copy(g.lightRot, g.lightRot + 4, lightRot);
     std::copy(g.velocity, g.velocity + 4, velocity);
     upPressed = g.upPressed;
