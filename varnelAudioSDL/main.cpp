@@ -9,6 +9,7 @@
 #include "common/ErrorCheck.h"
 #include "common/Window.h"
 #include "varnelAudioSDL/Analysis.h"
+#include "varnelAudioSDL/Frame.h"
 #include "varnelAudioSDL/OnDraw.h"
 
 namespace {
@@ -54,7 +55,6 @@ int SDL_main(int argc, char** argv)
     setUpView();
 
     SDL_Event event;
-    Uint32 timeNow = 0;
     bool done = false;
     while (!done) {
         while (SDL_PollEvent(&event)) {
@@ -62,16 +62,7 @@ int SDL_main(int argc, char** argv)
                 done = true;
         }
 
-        float wave[kWaveValues];
-        gatherFrame(analysis, channel, wave, result);
-
-        timeNow = SDL_GetTicks();
-        advanceWindows(analysis, timeNow);
-
-        OnDraw(wave, analysis.maxVolNow, analysis.maxVolThen, analysis.freqNow, analysis.freqThen,
-               timeNow, analysis.numSeconds);
-
-        FMOD_System_Update(fmodSystem);
+        runFrame(analysis, fmodSystem, channel, result, SDL_GetTicks);
     }
 
     // The recording and its channel end with the engine.
