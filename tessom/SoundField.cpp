@@ -150,3 +150,53 @@ void display()
 
     SDL_GL_SwapBuffers();
 }
+
+void handleEvent(const SDL_Event& event, bool& done)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+        case SDLK_UP: upPressed = true; break;
+        case SDLK_DOWN: downPressed = true; break;
+        case SDLK_LEFT: leftPressed = true; break;
+        case SDLK_RIGHT: rightPressed = true; break;
+        default: break;
+        }
+        break;
+    case SDL_KEYUP:
+        switch (event.key.keysym.sym) {
+        case SDLK_UP: upPressed = false; break;
+        case SDLK_DOWN: downPressed = false; break;
+        case SDLK_LEFT: leftPressed = false; break;
+        case SDLK_RIGHT: rightPressed = false; break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        motion(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        cameraButtonDown(event.button.button, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        cameraButtonUp(event.button.button);
+        break;
+    case SDL_QUIT:
+        done = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void advanceFrame(Uint32 timeNow, Uint32& timeThen)
+{
+    float timeDiff = static_cast<float>(timeNow - timeThen);
+    timeThen = timeNow;
+
+    moveLight(timeDiff);
+    updateListener(timeDiff);
+    updateSounds();
+    FMOD_System_Update(fmodSystem);
+    display();
+}

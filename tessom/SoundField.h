@@ -4,6 +4,8 @@
 #ifndef TESSOM_SOUNDFIELD_H
 #define TESSOM_SOUNDFIELD_H
 
+#include <SDL.h>
+
 #include "audioengine/AudioEngine.h"
 #include "tessom/SoundSource.h"
 
@@ -44,5 +46,14 @@ void updateListener(float timeDiff);
 void updateSounds();
 // Draws the grid, the listener's disc and the emitters under the orbit camera and swaps buffers.
 void display();
+
+// One event of a frame's batch: the arrow keys set and clear their flags (every other key does
+// nothing), the mouse drives the orbit camera, and the window's close request sets `done`.
+void handleEvent(const SDL_Event& event, bool& done);
+// The rest of a frame, once its events are handled, at the clock reading timeNow (ms): the time
+// step is the unsigned difference from timeThen, the previous reading, which becomes timeNow;
+// then the listener is steered and placed, the nearest emitter marked, the engine updated and
+// the scene drawn.
+void advanceFrame(Uint32 timeNow, Uint32& timeThen);
 
 #endif

@@ -1,5 +1,7 @@
 #include "varnelAudioSDL/Analysis.h"
 
+#include <cstring>
+
 #include "common/ErrorCheck.h"
 
 namespace {
@@ -29,6 +31,32 @@ int dominantBin(const float* spectrum)
         }
     }
     return bin;
+}
+
+void startMicrophone(FMOD_SYSTEM** fmodSystem, FMOD_SOUND** sound, FMOD_CHANNEL** channel, FMOD_RESULT& result)
+{
+    FMOD_CREATESOUNDEXINFO exinfo;
+
+    result = FMOD_System_Create(fmodSystem);
+    ERRCHECK(result);
+    result = FMOD_System_Init(*fmodSystem, 100, FMOD_INIT_NORMAL, nullptr);
+    ERRCHECK(result);
+    std::memset(&exinfo, 0, sizeof(FMOD_CREATESOUNDEXINFO));
+    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
+    exinfo.numchannels = 1;
+    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
+    exinfo.defaultfrequency = 44100;
+    exinfo.length = 11025;
+    result = FMOD_System_CreateSound(*fmodSystem, nullptr,
+                                     FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
+                                     &exinfo, sound);
+    ERRCHECK(result);
+    result = FMOD_System_RecordStart(*fmodSystem, *sound, 1);
+    ERRCHECK(result);
+    result = FMOD_System_PlaySound(*fmodSystem, FMOD_CHANNEL_REUSE, *sound, 0, channel);
+    ERRCHECK(result);
+    result = FMOD_Channel_SetVolume(*channel, 0.0f);
+    ERRCHECK(result);
 }
 
 void gatherFrame(AnalysisState& state, FMOD_CHANNEL* channel, float* wave, FMOD_RESULT& result)

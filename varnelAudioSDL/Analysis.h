@@ -32,6 +32,13 @@ float loudestSample(const float* wave);
 // tie), or 0 when none is above 0.01. The last value, 8191, is not searched.
 int dominantBin(const float* spectrum);
 
+// The microphone capture, in this order: the engine created and initialised with 100 channels; a
+// looping 2D user sound of 11025 bytes of mono 16-bit PCM at 44100 Hz created; the microphone
+// recording into it in a loop; the sound played on a reused channel and turned down to volume 0,
+// so that its wave data and spectrum can be read while nothing is heard. Each result goes to
+// `result` and then to ERRCHECK, which ends the program on a failure.
+void startMicrophone(FMOD_SYSTEM** fmodSystem, FMOD_SOUND** sound, FMOD_CHANNEL** channel, FMOD_RESULT& result);
+
 // Reads the channel's latest 512 wave samples into `wave` and its spectrum, and adds the frame's
 // peak and dominant frequency to the open window. Each read's result goes to `result` and then to
 // ERRCHECK, which ends the program on a failure.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include "varnelAudioSDL/Analysis.h"
@@ -9,6 +10,17 @@
 float pitch = 0;
 float volume = 0;
 float a = 0;
+
+void setUpView()
+{
+    glViewport(0, 0, kWindowWidth, kWindowHeight);
+    glShadeModel(GL_SMOOTH);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
 
 void OnDraw(float* wave, float maxVolNow, float maxVolThen, float freqNow, float freqThen,
             unsigned int timeNow, int numSeconds)

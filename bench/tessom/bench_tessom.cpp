@@ -9,7 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "support/GLContext.h"
 #include "tessom/SoundField.h"
 #include "tessom/SoundSource.h"
+#include "tessom/StartUp.h"
 
 // No window here: the buffer swap is the software renderer finishing its work.
 void SDL_GL_SwapBuffers(void)
@@ -38,40 +39,21 @@ struct Field
             std::fprintf(stderr, "bench_tessom: %s\n", gl.description().c_str());
             std::exit(1);
         }
+        // The program's own start-up on the engine's test devices; it opens ../gameSounds/...
         audioengine::useTestDevices(audioengine::MicrophoneFn());
-        bool ok = FMOD_System_Create(&fmodSystem) == FMOD_OK &&
-                  FMOD_System_SetSoftwareChannels(fmodSystem, 5) == FMOD_OK &&
-                  FMOD_System_Init(fmodSystem, 1000, FMOD_INIT_NORMAL, nullptr) == FMOD_OK &&
-                  FMOD_System_Set3DSettings(fmodSystem, 1, 1, 1) == FMOD_OK;
-        for (int i = 0; ok && i < kNumSounds; i++) {
-            const std::string path = std::string(TESSOM_SOUNDS_DIR) + "/gameSounds" + std::to_string(i + 1) + ".aif";
-            ok = FMOD_System_CreateSound(fmodSystem, path.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL,
-                                         nullptr, &sounds[i]) == FMOD_OK &&
-                 FMOD_Sound_Set3DMinMaxDistance(sounds[i], 1, 1000) == FMOD_OK;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "bench_tessom: the audio engine could not be set up\n");
-            std::exit(1);
-        }
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(TESSOM_SOUNDS_DIR);
+        startAudio();
+        std::filesystem::current_path(here);
+        setUpView();
 
-        glViewport(0, 0, 1200, 600);
-        glEnable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glFrustum(-0.08284, 0.08284, -0.04142, 0.04142, 0.1, 100.0);
-        glMatrixMode(GL_MODELVIEW);
-
-        // The emitters as the program places them (their position lines go nowhere).
+        // The emitters as the program places them (what they print goes nowhere).
         std::fflush(stdout);
         const int savedStdout = dup(1);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
         std::srand(1);
-        for (int count = 0; count < kNumSources; count++) {
-            int y = std::rand() % 361;
-            int z = std::rand() % 86;
-            int randSound = std::rand() % kNumSounds;
-            SoundSourceArray[count] = new SoundSource(static_cast<float>(y), static_cast<float>(z), randSound);
-        }
+        placeEmitters();
         std::fflush(stdout);
         dup2(savedStdout, 1);
         close(savedStdout);

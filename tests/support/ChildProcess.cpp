@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <csignal>
@@ -24,7 +25,8 @@ std::string slurp(const char* path)
 
 } // namespace
 
-ChildResult runInChild(const std::function<void()>& body, const std::optional<std::string>& input)
+ChildResult runInChild(const std::function<void()>& body, const std::optional<std::string>& input,
+                       double limitSeconds)
 {
     char outPath[] = "/tmp/child-out-XXXXXX";
     char errPath[] = "/tmp/child-err-XXXXXX";
@@ -61,10 +63,20 @@ ChildResult runInChild(const std::function<void()>& body, const std::optional<st
         (void)written;
         close(inPipe[1]);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-
+    // Waits at most limitSeconds, then kills the child.
     ChildResult result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(2000);
+    }
+
     result.out = slurp(outPath);
     result.err = slurp(errPath);
     close(outFd);

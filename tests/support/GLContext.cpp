@@ -41,8 +41,11 @@ GLContext::GLContext(int width, int height) : buffer_(static_cast<size_t>(width)
 
 GLContext::~GLContext()
 {
-    if (context_ != nullptr)
+    if (context_ != nullptr) {
+        // The software renderer may still be drawing into the buffer: let it finish first.
+        glFinish();
         OSMesaDestroyContext(static_cast<OSMesaContext>(context_));
+    }
 }
 
 int GLContext::modelViewDepth()

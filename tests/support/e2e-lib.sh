@@ -1,8 +1,10 @@
 # What the end-to-end scripts share, sourced by each after it has read its arguments into
 # case_name and program. Every program under test opens one window captioned "varnel".
 #
-#   e2e_init NAME   makes the scratch folder $work (/tmp/NAME-e2e.XXXXXX) and removes it, with any
-#                   program or X server still running, when the script ends
+#   e2e_init NAME   makes the scratch folder $work (NAME-e2e.XXXXXX in $E2E_SCRATCH, which the build
+#                   sets to a folder of the build tree, else in $TMPDIR or /tmp) and removes it, with
+#                   any program or X server still running, when the script ends. A test killed for
+#                   taking too long leaves its folder behind, where the next build can see it.
 #
 # Settings a script may make after e2e_init:
 #   run_dir      the folder the program runs in (default: the current one)
@@ -14,7 +16,9 @@
 #   fail_logs    the files in $work that fail shows (default: out.txt err.txt)
 
 e2e_init() {
-  work=$(mktemp -d "/tmp/$1-e2e.XXXXXX")
+  local scratch=${E2E_SCRATCH:-${TMPDIR:-/tmp}}
+  mkdir -p "$scratch"
+  work=$(mktemp -d "$scratch/$1-e2e.XXXXXX")
   pid=
   xvfb_pid=
   trap e2e_cleanup EXIT
@@ -42,16 +46,22 @@ fail() {
   exit 1
 }
 
+# The libraries the program (and only the program) is started with: $E2E_PRELOAD, which the
+# sanitizer build sets.
+preload=()
+[[ -n ${E2E_PRELOAD:-} ]] && preload=(env "LD_PRELOAD=$E2E_PRELOAD")
+
 # Runs the program in $run_dir with no input, standard output to $work/out.txt and standard error
 # to $work/err.txt. Arguments come before the program: a command that runs it (env ...).
 run() {
-  (cd "${run_dir:-.}" && exec "$@" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+  (cd "${run_dir:-.}" && exec ${preload[@]+"${preload[@]}"} "$@" "$program" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
 }
 
 # As run, in the background; sets pid to the program's own process id (the subshell execs it).
 run_in_background() {
   (cd "${run_dir:-.}" &&
-    exec "$program" ${program_args[@]+"${program_args[@]}"} >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
+    exec ${preload[@]+"${preload[@]}"} "$program" ${program_args[@]+"${program_args[@]}"} \
+      >"$work/out.txt" 2>"$work/err.txt" </dev/null) &
   pid=$!
 }
 
@@ -92,6 +102,21 @@ quit() {
   pid=
   [[ $status == 0 ]] || fail "exit status $status after $how, expected 0"
 }
+
+# rec NAME SECONDS: records the speakers (the null sink's monitor) for SECONDS into $work/NAME.raw,
+# mono 16-bit at 44100 Hz. The first recording after PulseAudio starts may come back empty: it
+# tries again.
+rec() {
+  for _ in 1 2 3; do
+    timeout "$2" parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=1 \
+      --latency-msec=20 >"$work/$1.raw" || true
+    [[ -s "$work/$1.raw" ]] && return 0
+  done
+  fail "nothing recorded from the speakers ($1)"
+}
+
+# level NAME: the RMS amplitude (0 to 1) of the recording $work/NAME.raw.
+level() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'; }
 
 # Checks the window's caption ("varnel") and, when given ICON, its icon name.
 expect_window_names() {

@@ -4,11 +4,14 @@
 #include <GL/gl.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "audioengine/TestDevices.h"
 #include "common/Camera.h"
+#include "tessom/StartUp.h"
 
 int swapCount = 0;
 
@@ -18,59 +21,84 @@ void SDL_GL_SwapBuffers(void)
     swapCount++;
 }
 
+namespace {
+
+// The program's globals as they start, taken before any test has changed them: each test starts
+// from these.
+struct Globals
+{
+    float cam_zoom, cam_rotx, cam_roty, cam_tx, cam_ty;
+    int cam_lastx, cam_lasty, mouseButtons[3];
+    float lightRot[4], velocity[4];
+    bool upPressed, downPressed, leftPressed, rightPressed;
+    float velocityFactor;
+    float lightPosXLast, lightPosYLast, lightPosZLast;
+    FMOD_VECTOR listenerpos, listenervel, forward, up;
+};
+
+Globals globalsNow()
+{
+    Globals g{cam_zoom, cam_rotx, cam_roty, cam_tx, cam_ty, cam_lastx, cam_lasty, {}, {}, {}, upPressed, downPressed, leftPressed,
+              rightPressed, velocityFactor, lightPosXLast, lightPosYLast, lightPosZLast, listenerpos,
+              listenervel, forward, up};
+    std::copy(mouseButtons, mouseButtons + 3, g.mouseButtons);
+    std::copy(lightRot, lightRot + 4, g.lightRot);
+    std::copy(velocity, velocity + 4, g.velocity);
+    return g;
+}
+
+const Globals kStart = globalsNow();
+
+void restore(const Globals& g)
+{
+    cam_zoom = g.cam_zoom;
+    cam_rotx = g.cam_rotx;
+    cam_roty = g.cam_roty;
+    cam_tx = g.cam_tx;
+    cam_ty = g.cam_ty;
+    cam_lastx = g.cam_lastx;
+    cam_lasty = g.cam_lasty;
+    std::copy(g.mouseButtons, g.mouseButtons + 3, mouseButtons);
+    std::copy(g.lightRot, g.lightRot + 4, lightRot);
+    std::copy(g.velocity, g.velocity + 4, velocity);
+    upPressed = g.upPressed;
+    downPressed = g.downPressed;
+    leftPressed = g.leftPressed;
+    rightPressed = g.rightPressed;
+    velocityFactor = g.velocityFactor;
+    lightPosXLast = g.lightPosXLast;
+    lightPosYLast = g.lightPosYLast;
+    lightPosZLast = g.lightPosZLast;
+    listenerpos = g.listenerpos;
+    listenervel = g.listenervel;
+    forward = g.forward;
+    up = g.up;
+}
+
+} // namespace
+
 void FieldTest::SetUp()
 {
-    gl = std::make_unique<GLContext>(1200, 600);
+    gl = std::make_unique<GLContext>(kWindowWidth, kWindowHeight);
     ASSERT_TRUE(gl->ok()) << gl->description();
 
-    // The program's globals at their start values.
+    restore(kStart);
     fmodSystem = nullptr;
     for (FMOD_SOUND*& s : sounds)
         s = nullptr;
     for (SoundSource*& s : SoundSourceArray)
         s = nullptr;
     result = FMOD_OK;
-    cam_zoom = 15.0f;
-    cam_rotx = 0;
-    cam_roty = 0.001f;
-    cam_tx = cam_ty = 0;
-    for (float& f : lightRot)
-        f = 0;
-    for (float& f : velocity)
-        f = 0;
-    upPressed = downPressed = leftPressed = rightPressed = false;
-    velocityFactor = 0.008f;
-    lightPosXLast = lightPosYLast = lightPosZLast = 0;
-    listenerpos = {0, 0, 0};
-    listenervel = {0, 0, 0};
     swapCount = 0;
 
-    // The engine as tessom sets it up, on the test devices.
+    // The program's start-up on the engine's test devices. It opens its sounds from
+    // ../gameSounds, so it runs in a folder beside the repository's gameSounds/.
     audioengine::useTestDevices(audioengine::MicrophoneFn());
-    ASSERT_EQ(FMOD_System_Create(&fmodSystem), FMOD_OK);
-    ASSERT_EQ(FMOD_System_SetSoftwareChannels(fmodSystem, 5), FMOD_OK);
-    ASSERT_EQ(FMOD_System_Init(fmodSystem, 1000, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-    ASSERT_EQ(FMOD_System_Set3DSettings(fmodSystem, 1.0f, 1.0f, 1.0f), FMOD_OK);
-    for (int i = 0; i < kNumSounds; i++) {
-        const std::string path = std::string(TESSOM_SOUNDS_DIR) + "/gameSounds" + std::to_string(i + 1) + ".aif";
-        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, path.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL,
-                                          nullptr, &sounds[i]),
-                  FMOD_OK)
-            << path;
-        ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sounds[i], 1.0f, 1000.0f), FMOD_OK);
-        ASSERT_EQ(FMOD_Sound_SetMode(sounds[i], FMOD_LOOP_NORMAL), FMOD_OK);
-    }
-
-    // The program's OpenGL state.
-    glViewport(0, 0, 1200, 600);
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-0.08284, 0.08284, -0.04142, 0.04142, 0.1, 100.0);
-    glMatrixMode(GL_MODELVIEW);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(TESSOM_SOURCE_DIR) + "/tessom");
+    startAudio();
+    std::filesystem::current_path(here);
+    setUpView();
 }
 
 void FieldTest::TearDown()

@@ -134,17 +134,6 @@ move)
   ;;
 sound)
   # Nothing plays on the null sink before tessom starts; it plays its emitters once it runs.
-  # A recording of the null sink's monitor for a while (the first one after PulseAudio starts
-  # may come back empty: try again).
-  rec() {
-    for _ in 1 2 3; do
-      timeout "$2" parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=1 \
-        --latency-msec=20 >"$work/$1.raw" || true
-      [[ -s "$work/$1.raw" ]] && return 0
-    done
-    fail "nothing recorded from the speakers ($1)"
-  }
-  level() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'; }
   rec before 1.5
   start
   sleep 1

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST(AdvanceWindows, ALateClockIsCaughtUpOneWindowAndOnePeriodPerFrame)
     EXPECT_EQ(periods, (std::vector<int>{2000, 2000, 2000, 2000, 2000, 2000}));
 }
 
-// Whole frames as the program runs them: the engine's capture set-up, then per frame the reads,
+// Whole frames as the program runs them: the program's capture set-up, then per frame the reads,
 // the clock, the windows and the engine's update.
 using Signal = MicSignal;
 
@@ -143,10 +144,8 @@ protected:
     void start(Signal signal)
     {
         audioengine::useTestDevices(signalMicrophone(std::move(signal)));
-        const Capture capture = startEngineWithCapture(&fmodSystem);
-        sound = capture.sound;
-        channel = capture.channel;
-        ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
+        startMicrophone(&fmodSystem, &sound, &channel, result);
+        ASSERT_EQ(result, FMOD_OK);
     }
 
     void TearDown() override
@@ -224,6 +223,21 @@ TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJu
         EXPECT_LT(state.freqThen, 360.0f);
     }
     EXPECT_GE(turnsTakenOff, 2);
+}
+
+TEST_F(FrameTest, TheRecordingIsReadButNeverHeard)
+{
+    start([](long n) { return static_cast<short>(std::lround(12000 * std::sin(2 * kPi * 440 * n / 44100))); });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<float> output = renderFrames(fmodSystem, 600);
+    gatherFrame(state, channel, wave, result);
+    EXPECT_NEAR(state.volumeAverage, 12000.0 / 32768, 0.002) << "the tone is recorded";
+    EXPECT_NEAR(state.frequencyAverage, 440, 2 * kHzPerBin);
+    // A tone at a hundredth of the volume would measure 0.0026.
+    const double left = rms(output, 0), right = rms(output, 1);
+    std::printf("output RMS left %g, right %g\n", left, right);
+    EXPECT_LT(left, 1e-4) << "the recording is heard";
+    EXPECT_LT(right, 1e-4) << "the recording is heard";
 }
 
 TEST_F(FrameTest, AFailedReadEndsTheProgramWithTheEngineError)

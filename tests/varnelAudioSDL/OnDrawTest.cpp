@@ -206,4 +206,35 @@ TEST_F(OnDrawTest, TheGridAndTheWavePlotLieWhereTheyShouldInTheirColours)
     EXPECT_NEAR(segments.back().second.x, 2.990234375, tol) << "the plot ends at x = 2.990234375";
 }
 
+// The program's view on its 640x480 window: a square aspect, so the picture is stretched sideways.
+TEST(View, IsAPerspective45DegreesHighAtAspectOneOverTheWholeWindow)
+{
+    GLContext context(kWindowWidth, kWindowHeight);
+    ASSERT_TRUE(context.ok()) << context.description();
+    setUpView();
+
+    GLint viewport[4], shade, mode;
+    GLfloat clear[4], p[16], m[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetFloatv(GL_TRANSPOSE_PROJECTION_MATRIX, p);  // row-major
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 640, 480}));
+    EXPECT_EQ(shade, GL_SMOOTH);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_EQ(std::vector<GLfloat>(clear, clear + 4), (std::vector<GLfloat>{0, 0, 0, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(m[i], i % 5 == 0 ? 1.0f : 0.0f) << "model-view element " << i;
+
+    const double f = 1 / std::tan(22.5 * kDegree), n = 0.1, far = 100;
+    const double want[16] = {f, 0, 0, 0,  0, f, 0, 0,
+                             0, 0, (far + n) / (n - far), 2 * far * n / (n - far),  0, 0, -1, 0};
+    for (int i = 0; i < 16; i++)
+        EXPECT_NEAR(p[i], want[i], 1e-5 * std::fabs(want[i]) + 1e-7) << "projection element " << i;
+}
+
 } // namespace

@@ -35,8 +35,14 @@ window)
   size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')
   [[ $size == 640x480 ]] || fail "window is $size, expected 640x480"
 
-  # A few half-second windows of the 440 Hz tone: the cube has risen to the tone's loudness.
-  sleep 4
+  # The recording plays at volume 0: with the 440 Hz tone on the microphone the speakers stay
+  # silent. After a few half-second windows of the tone the cube has risen to its loudness.
+  sleep 1
+  rec speakers 1.5
+  loud=$(level speakers)
+  echo "RMS on the speakers while the microphone hears the tone: $loud"
+  awk -v l="$loud" 'BEGIN { exit !(l < 0.001) }' || fail "the speakers are not silent ($loud): the recording is heard"
+  sleep 1.5
   shot shot
   read -r cube _ <<<"$("$pixels" bright "$work/shot.ppm" 300 175 340 225 250)"
   read -r red _ <<<"$("$pixels" count "$work/shot.ppm" 0 0 640 480 255 0 0 80)"

@@ -1,0 +1,105 @@
+// The frame loop's steps: each event of a frame's batch, and the rest of the frame at a clock
+// reading.
+#include "FieldFixture.h"
+
+#include <cmath>
+
+#include "audioengine/TestDevices.h"
+#include "common/Camera.h"
+
+namespace {
+
+SDL_Event key(Uint8 type, SDLKey sym)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event mouse(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.type = type;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+} // namespace
+
+TEST_F(FieldTest, ArrowKeysSetAndClearTheirFlagsOtherKeysDoNothingAndOnlyTheCloseRequestEnds)
+{
+    struct Case
+    {
+        SDLKey sym;
+        bool* flag;  // null: no flag
+    };
+    const Case cases[] = {{SDLK_UP, &upPressed},     {SDLK_DOWN, &downPressed}, {SDLK_LEFT, &leftPressed},
+                          {SDLK_RIGHT, &rightPressed}, {SDLK_ESCAPE, nullptr},    {SDLK_q, nullptr},
+                          {SDLK_SPACE, nullptr}};
+    bool done = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.sym);
+        handleEvent(key(SDL_KEYDOWN, c.sym), done);
+        for (const Case& other : cases)
+            if (other.flag) {
+                EXPECT_EQ(*other.flag, other.flag == c.flag);
+            }
+        handleEvent(key(SDL_KEYUP, c.sym), done);
+        EXPECT_FALSE(upPressed || downPressed || leftPressed || rightPressed);
+        EXPECT_FALSE(done);
+    }
+
+    // The mouse drives the camera: a drag with the left button turns it, and only while held.
+    handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 1, 100, 100), done);
+    handleEvent(mouse(SDL_MOUSEMOTION, 0, 100, 160), done);
+    const float turned = cam_rotx;
+    EXPECT_NE(turned, 0.0f);
+    handleEvent(mouse(SDL_MOUSEBUTTONUP, 1, 100, 160), done);
+    handleEvent(mouse(SDL_MOUSEMOTION, 0, 100, 220), done);
+    EXPECT_EQ(cam_rotx, turned);
+    EXPECT_FALSE(done);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    handleEvent(quit, done);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUpdatesAndDraws)
+{
+    fill(180, 0, {{7, {2, 0}}});
+    upPressed = true;
+    Uint32 timeThen = 0;
+
+    // The first frame measures from 0 and jumps the listener from the origin onto the sphere.
+    advanceFrame(250, timeThen);
+    EXPECT_EQ(timeThen, 250u);
+    EXPECT_FLOAT_EQ(velocity[0], 2.0f);
+    EXPECT_FLOAT_EQ(lightRot[1], 0.2f);
+    EXPECT_NEAR(listenerpos.y, 10 * std::sin(0.2 * 3.141592653589793 / 180), 1e-5);
+    EXPECT_NEAR(listenervel.x, listenerpos.x * 1000 / 250, 1e-3);
+    EXPECT_TRUE(marked(SoundSourceArray[7]));
+    EXPECT_FALSE(marked(SoundSourceArray[0]));
+    EXPECT_EQ(audioengine::mixedChannelCount(fmodSystem), 5) << "the engine was updated";
+    EXPECT_EQ(swapCount, 1);
+
+    // The next frame steps by the difference, also across the clock's wrap.
+    advanceFrame(260, timeThen);
+    EXPECT_FLOAT_EQ(velocity[0], 2.08f);
+    timeThen = 0xFFFFFFF0u;
+    advanceFrame(0x10u, timeThen);
+    EXPECT_EQ(timeThen, 0x10u);
+    EXPECT_FLOAT_EQ(velocity[0], 2.336f);
+    EXPECT_EQ(swapCount, 3);
+}

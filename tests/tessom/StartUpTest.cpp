@@ -1,0 +1,243 @@
+// The program's own start-up: the audio engine and its sounds, the OpenGL view, the camera's
+// start, the grid and the listener's disc, and the draws that place the emitters.
+#include "FieldFixture.h"
+
+#include <GL/gl.h>
+#include <sndfile.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audioengine/Engine.h"
+#include "common/Camera.h"
+#include "tessom/StartUp.h"
+
+namespace {
+
+const double kRad = 3.141592653589793 / 180;
+
+// The samples of a sound file, as floats.
+std::vector<float> fileSamples(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f)
+        return {};
+    std::vector<float> data(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(f, data.data(), info.frames);
+    sf_close(f);
+    return data;
+}
+
+} // namespace
+
+TEST_F(FieldTest, EngineMixesFiveOfAThousandChannelsAndFileNIsSoundNMinusOneLoopingIn3D)
+{
+    const audioengine::System* system = audioengine::findSystem(fmodSystem);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->softwareChannels, 5);
+    EXPECT_EQ(system->slots.size(), 1000u);
+    EXPECT_EQ(system->dopplerScale, 1.0f);
+    EXPECT_EQ(system->distanceFactor, 1.0f);
+    EXPECT_EQ(system->rolloffScale, 1.0f);
+
+    for (int i = 0; i < kNumSounds; i++) {
+        SCOPED_TRACE(testing::Message() << "sounds[" << i << "]");
+        const audioengine::Sound* sound = audioengine::findSound(sounds[i]);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(sound->is3D);
+        EXPECT_TRUE(sound->loop);
+        EXPECT_EQ(sound->minDistance, 1.0f);
+        EXPECT_EQ(sound->maxDistance, 1000.0f);
+        const std::vector<float> file =
+            fileSamples(std::string(TESSOM_SOURCE_DIR) + "/gameSounds/gameSounds" + std::to_string(i + 1) + ".aif");
+        ASSERT_FALSE(file.empty());
+        ASSERT_EQ(sound->data.size(), file.size());
+        for (size_t n = 0; n < file.size(); n += 97)
+            ASSERT_NEAR(sound->data[n], file[n], 1e-6) << "sample " << n;
+    }
+}
+
+TEST_F(FieldTest, ViewIsAFrustumJustUnder45DegreesHighAtAspectTwoWithTheDepthTest)
+{
+    GLint viewport[4], depthFunc, mode;
+    GLfloat clear[4], clearDepth, p[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glGetFloatv(GL_TRANSPOSE_PROJECTION_MATRIX, p);  // row-major
+
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1200, 600}));
+    EXPECT_EQ(std::vector<GLfloat>(clear, clear + 4), (std::vector<GLfloat>{0, 0, 0, 0}));
+    EXPECT_EQ(clearDepth, 1.0f);
+    EXPECT_EQ(depthFunc, GL_LESS);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    // glFrustum(-0.08284, 0.08284, -0.04142, 0.04142, 0.1, 100): centred, near 0.1, far 100.
+    const double n = 0.1, f = 100;
+    const double want[16] = {n / 0.08284, 0, 0, 0,  0, n / 0.04142, 0, 0,
+                             0, 0, -(f + n) / (f - n), -2 * f * n / (f - n),  0, 0, -1, 0};
+    for (int i = 0; i < 16; i++)
+        EXPECT_NEAR(p[i], want[i], 1e-5 * std::fabs(want[i]) + 1e-7) << "projection element " << i;
+    std::printf("vertical field %.4f degrees, aspect %.4f\n", 2 * std::atan(1 / p[5]) / kRad, p[5] / p[0]);
+}
+
+TEST_F(FieldTest, CameraStartsFifteenUnitsBackLevelWithTheGridTurnedAThousandthOfADegree)
+{
+    fill(90, 0);
+    placeListener(0, 0);
+    updateSounds();  // the markers' colours are set before they are drawn
+    display();
+    GLfloat m[16];
+    glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);  // row-major: the camera display() applied
+    const double c = std::cos(0.001 * kRad), s = std::sin(0.001 * kRad);
+    const double want[16] = {c, 0, s, 0,  0, 1, 0, 0,  -s, 0, c, -15,  0, 0, 0, 1};
+    for (int i = 0; i < 16; i++)
+        EXPECT_NEAR(m[i], want[i], 1e-6) << "model-view element " << i;
+    EXPECT_EQ(cam_tx, 0.0f);
+    EXPECT_EQ(cam_ty, 0.0f);
+}
+
+// The scene through OpenGL's feedback mode, seen from straight above: the grid's lines and the
+// listener's disc in world coordinates.
+TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
+{
+    fill(90, 0);
+    placeListener(30, 20);
+    updateSounds();
+    cam_zoom = 0;  // no camera: the model-view matrix is the identity
+    cam_roty = 0;
+    // Orthographic over -20..20, looking down the y axis: window x is world x, window y is -z,
+    // depth is y.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-20, 20, -20, 20, -20, 20);
+    glRotatef(90, 1, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+
+    std::vector<GLfloat> buffer(40000);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    display();
+    const int size = glRenderMode(GL_RENDER);
+    ASSERT_GT(size, 0);
+
+    using Point = std::array<long, 3>;  // world coordinates in thousandths
+    auto world = [](const GLfloat* w) {
+        return Point{std::lround((w[0] / 600.0 - 1) * 20000), std::lround(-(2 * w[2] - 1) * 20000),
+                     std::lround(-(w[1] / 300.0 - 1) * 20000)};
+    };
+    std::set<std::set<Point>> lines;
+    std::set<Point> disc;
+    double discArea = 0;
+    for (int i = 0; i < size;) {
+        const GLfloat token = buffer[i];
+        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            const GLfloat* v = &buffer[i + 1];
+            EXPECT_TRUE(v[3] == 1 && v[4] == 1 && v[5] == 1 && v[10] == 1 && v[11] == 1 && v[12] == 1)
+                << "grid lines are white";
+            lines.insert({world(v), world(v + 7)});
+            i += 15;
+        } else {
+            ASSERT_EQ(token, GL_POLYGON_TOKEN);
+            const int n = static_cast<int>(buffer[i + 1]);
+            const GLfloat* v = &buffer[i + 2];
+            if (v[3] == 1 && v[4] == 0 && v[5] == 0) {  // red: the listener
+                ASSERT_EQ(n, 3);
+                for (int k = 0; k < n; k++)
+                    disc.insert(world(v + 7 * k));
+                const Point a = world(v), b = world(v + 7), c = world(v + 14);
+                discArea += std::fabs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2e6;
+            }
+            i += 2 + 7 * n;
+        }
+    }
+
+    std::set<std::set<Point>> grid;
+    for (long k = -10000; k <= 10000; k += 1000) {
+        grid.insert({Point{k, 0, -10000}, Point{k, 0, 10000}});
+        grid.insert({Point{10000, 0, k}, Point{-10000, 0, k}});
+    }
+    EXPECT_EQ(lines, grid);
+
+    // Ten corners at radius 1 round the listener, all at its height, filled in.
+    std::set<Point> corners;
+    for (int k = 0; k < 10; k++) {
+        const double t = k * 6.283185307179586 / 10;
+        corners.insert(Point{std::lround((listenerpos.x + std::cos(t)) * 1000), std::lround(listenerpos.y * 1000),
+                             std::lround((listenerpos.z + std::sin(t)) * 1000)});
+    }
+    EXPECT_EQ(disc, corners);
+    EXPECT_NEAR(discArea, 5 * std::sin(36 * kRad), 0.01) << "a filled decagon of radius 1";
+}
+
+namespace {
+
+std::vector<int> script;
+size_t scripted = 0;
+int scriptedDraw()
+{
+    return scripted < script.size() ? script[scripted++] : 0;
+}
+
+} // namespace
+
+TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThreeDrawsInTurn)
+{
+    struct Case
+    {
+        int draws[3];
+        int y, z, sound;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0, 0, 0},          {{360, 85, 16}, 360, 85, 16},  {{361, 86, 17}, 0, 0, 0},
+        {{721, 171, 33}, 360, 85, 16}, {{180, 40, 5}, 180, 40, 5},    {{90, 10, 12}, 90, 10, 12},
+    };
+    script.clear();
+    scripted = 0;
+    for (const Case& c : cases)
+        script.insert(script.end(), c.draws, c.draws + 3);
+
+    testing::internal::CaptureStdout();
+    placeEmitters(scriptedDraw);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    made.insert(made.end(), SoundSourceArray, SoundSourceArray + kNumSources);
+    EXPECT_EQ(scripted, script.size());
+
+    const audioengine::System* system = audioengine::findSystem(fmodSystem);
+    ASSERT_NE(system, nullptr);
+    const char* at = printed.c_str();
+    for (int i = 0; i < kNumSources; i++) {
+        SCOPED_TRACE(testing::Message() << "emitter " << i);
+        const Case c = i < static_cast<int>(std::size(cases)) ? cases[i] : Case{{0, 0, 0}, 0, 0, 0};
+        int y, z, sound, used = 0;
+        double x, py, pz;
+        ASSERT_EQ(std::sscanf(at, "int y = %d\nint z = %d\nrandSound = %d\npos.x = %lf\npos.y = %lf\npos.z = %lf\n%n",
+                              &y, &z, &sound, &x, &py, &pz, &used),
+                  6);
+        at += used;
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(z, c.z);
+        EXPECT_EQ(sound, c.sound);
+        EXPECT_NEAR(x, 10 * std::cos(c.z * kRad) * std::cos(c.y * kRad), 1e-5);
+        EXPECT_NEAR(py, 10 * std::sin(c.z * kRad), 1e-5);
+        EXPECT_NEAR(pz, -10 * std::cos(c.z * kRad) * std::sin(c.y * kRad), 1e-5);
+
+        // Its channel, the engine's i-th, plays the sound drawn for it from where it stands.
+        const audioengine::Channel* channel = system->slots[i].get();
+        ASSERT_TRUE(channel && channel->active());
+        EXPECT_EQ(channel->sound->handle, sounds[c.sound]);
+        EXPECT_FALSE(channel->paused);
+        EXPECT_NEAR(channel->position.x, x, 1e-5);
+        EXPECT_NEAR(channel->position.y, py, 1e-5);
+        EXPECT_NEAR(channel->position.z, pz, 1e-5);
+    }
+    EXPECT_EQ(*at, '\0') << "nothing more is printed";
+}
