@@ -1,0 +1,254 @@
+// The library's inner loops: the fixed-size products, cofactors, determinant and inverse of Mat4,
+// and the row operations of the variable-size products and of the general inverse.
+//
+// Two doubles travel together in one vector register (the compiler's vector extension, SSE2 on
+// x86-64). Every element is still computed with the same operations in the same order as the
+// plain formula it stands for: the pairs only put two such elements side by side, never two terms
+// of one sum. Nothing here is fused (the library is built with -ffp-contract=off) and no sum is
+// reassociated, so the results are bit for bit those of the element-by-element formulas.
+//
+// Internal to the library: only the library's own sources include this header, so the code is
+// always compiled with the library's flags, whatever its callers use.
+#ifndef VECMATH_SRC_KERNELS_H
+#define VECMATH_SRC_KERNELS_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "vecmath/Basics.h"
+
+namespace vlkernel {
+
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair load(const Real* p)
+{
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store(Real* p, Pair v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Pair splat(Real x)
+{
+    return Pair{x, x};
+}
+
+inline Pair lows(Pair a, Pair b)
+{
+    return Pair{a[0], b[0]};
+}
+
+inline Pair highs(Pair a, Pair b)
+{
+    return Pair{a[1], b[1]};
+}
+
+// --- 4x4 -----------------------------------------------------------------------------------
+// A 4x4 matrix is 16 contiguous Reals, row by row.
+
+// r = a b: r[i][j] = ((a[i][0] b[0][j] + a[i][1] b[1][j]) + a[i][2] b[2][j]) + a[i][3] b[3][j].
+// r may not share storage with a or b.
+inline void mat4Product(const Real* a, const Real* b, Real* r)
+{
+    Pair b0l = load(b), b0h = load(b + 2), b1l = load(b + 4), b1h = load(b + 6);
+    Pair b2l = load(b + 8), b2h = load(b + 10), b3l = load(b + 12), b3h = load(b + 14);
+    for (int i = 0; i < 4; i++) {
+        const Real* ai = a + 4 * i;
+        Pair x = splat(ai[0]);
+        Pair lo = x * b0l, hi = x * b0h;
+        x = splat(ai[1]);
+        lo = lo + x * b1l;
+        hi = hi + x * b1h;
+        x = splat(ai[2]);
+        lo = lo + x * b2l;
+        hi = hi + x * b2h;
+        x = splat(ai[3]);
+        lo = lo + x * b3l;
+        hi = hi + x * b3h;
+        store(r + 4 * i, lo);
+        store(r + 4 * i + 2, hi);
+    }
+}
+
+// r = m v, v a column: r[i] = ((m[i][0] v[0] + m[i][1] v[1]) + m[i][2] v[2]) + m[i][3] v[3].
+inline void mat4TimesColumn(const Real* m, const Real* v, Real* r)
+{
+    Pair vl = load(v), vh = load(v + 2);
+    for (int i = 0; i < 4; i += 2) {
+        // The products of rows i and i + 1, then the terms of both rows side by side.
+        Pair pl = load(m + 4 * i) * vl, ph = load(m + 4 * i + 2) * vh;
+        Pair ql = load(m + 4 * i + 4) * vl, qh = load(m + 4 * i + 6) * vh;
+        Pair sum = lows(pl, ql) + highs(pl, ql);
+        sum = sum + lows(ph, qh);
+        sum = sum + highs(ph, qh);
+        store(r + i, sum);
+    }
+}
+
+// r = v m, v a row: r[j] = ((v[0] m[0][j] + v[1] m[1][j]) + v[2] m[2][j]) + v[3] m[3][j].
+inline void rowTimesMat4(const Real* v, const Real* m, Real* r)
+{
+    Pair x = splat(v[0]);
+    Pair lo = x * load(m), hi = x * load(m + 2);
+    for (int k = 1; k < 4; k++) {
+        x = splat(v[k]);
+        lo = lo + x * load(m + 4 * k);
+        hi = hi + x * load(m + 4 * k + 2);
+    }
+    store(r, lo);
+    store(r + 2, hi);
+}
+
+// The cofactors of a 4x4 matrix, one column at a time, as two pairs: lanes (row 0, row 1) and
+// (row 2, row 3). Row k of the cofactors is (-1)^k cross() of the three other rows, and cross(a,
+// b, c) expands the 2x2 minors of b and c along a:
+//   m01 = b0 c1 - b1 c0, m02 = b0 c2 - b2 c0, m03 = b0 c3 - b3 c0,
+//   m12 = b1 c2 - b2 c1, m13 = b1 c3 - b3 c1, m23 = b2 c3 - b3 c2;
+//   element 0 =   (a1 m23 - a2 m13) + a3 m12
+//   element 1 = -((a0 m23 - a2 m03) + a3 m02)
+//   element 2 =   (a0 m13 - a1 m03) + a3 m01
+//   element 3 = -((a0 m12 - a1 m02) + a2 m01)
+// Rows 0 and 1 share the minors of rows 2 and 3 and expand along rows 1 and 0; rows 2 and 3
+// expand along row 0 the minors of rows 1 and 3, and of rows 1 and 2. The signs of both lanes
+// of column j are (s, -s), s = + for an even j: a negation is exact, so the two signs of a
+// negated cross() cancel bit for bit.
+struct Cofactors
+{
+    Pair upper[4];  // column j: (cofactor (0, j), cofactor (1, j))
+    Pair lower[4];  // column j: (cofactor (2, j), cofactor (3, j))
+};
+
+inline Pair minorPair(Pair bp, Pair bq, Pair cp, Pair cq)
+{
+    return bp * cq - bq * cp;
+}
+
+inline void mat4Cofactors(const Real* m, Cofactors& c)
+{
+    const Real* r0 = m;
+    const Real* r1 = m + 4;
+    const Real* r2 = m + 8;
+    const Real* r3 = m + 12;
+
+    // Rows 0 and 1: the minors of rows 2 and 3 in both lanes, expanded along (r1, r0).
+    Pair s01, s02, s03, s12, s13, s23;
+    {
+        Pair b0 = splat(r2[0]), b1 = splat(r2[1]), b2 = splat(r2[2]), b3 = splat(r2[3]);
+        Pair c0 = splat(r3[0]), c1 = splat(r3[1]), c2 = splat(r3[2]), c3 = splat(r3[3]);
+        s01 = minorPair(b0, b1, c0, c1);
+        s02 = minorPair(b0, b2, c0, c2);
+        s03 = minorPair(b0, b3, c0, c3);
+        s12 = minorPair(b1, b2, c1, c2);
+        s13 = minorPair(b1, b3, c1, c3);
+        s23 = minorPair(b2, b3, c2, c3);
+    }
+    Pair r1l = load(r1), r1h = load(r1 + 2), r0l = load(r0), r0h = load(r0 + 2);
+    Pair a0 = lows(r1l, r0l), a1 = highs(r1l, r0l), a2 = lows(r1h, r0h), a3 = highs(r1h, r0h);
+    const Pair plusMinus = {1.0, -1.0}, minusPlus = {-1.0, 1.0};
+    c.upper[0] = ((a1 * s23 - a2 * s13) + a3 * s12) * plusMinus;
+    c.upper[1] = ((a0 * s23 - a2 * s03) + a3 * s02) * minusPlus;
+    c.upper[2] = ((a0 * s13 - a1 * s03) + a3 * s01) * plusMinus;
+    c.upper[3] = ((a0 * s12 - a1 * s02) + a2 * s01) * minusPlus;
+
+    // Rows 2 and 3: b is row 1 in both lanes, c is (r3, r2); expanded along row 0.
+    Pair t01, t02, t03, t12, t13, t23;
+    {
+        Pair b0 = splat(r1[0]), b1 = splat(r1[1]), b2 = splat(r1[2]), b3 = splat(r1[3]);
+        Pair r3l = load(r3), r3h = load(r3 + 2), r2l = load(r2), r2h = load(r2 + 2);
+        Pair c0 = lows(r3l, r2l), c1 = highs(r3l, r2l), c2 = lows(r3h, r2h), c3 = highs(r3h, r2h);
+        t01 = minorPair(b0, b1, c0, c1);
+        t02 = minorPair(b0, b2, c0, c2);
+        t03 = minorPair(b0, b3, c0, c3);
+        t12 = minorPair(b1, b2, c1, c2);
+        t13 = minorPair(b1, b3, c1, c3);
+        t23 = minorPair(b2, b3, c2, c3);
+    }
+    Pair e0 = splat(r0[0]), e1 = splat(r0[1]), e2 = splat(r0[2]), e3 = splat(r0[3]);
+    c.lower[0] = ((e1 * t23 - e2 * t13) + e3 * t12) * plusMinus;
+    c.lower[1] = ((e0 * t23 - e2 * t03) + e3 * t02) * minusPlus;
+    c.lower[2] = ((e0 * t13 - e1 * t03) + e3 * t01) * plusMinus;
+    c.lower[3] = ((e0 * t12 - e1 * t02) + e2 * t01) * minusPlus;
+}
+
+// The cofactors (not transposed) into r.
+inline void mat4Adj(const Real* m, Real* r)
+{
+    Cofactors c;
+    mat4Cofactors(m, c);
+    for (int j = 0; j < 4; j++) {
+        r[j] = c.upper[j][0];
+        r[4 + j] = c.upper[j][1];
+        r[8 + j] = c.lower[j][0];
+        r[12 + j] = c.lower[j][1];
+    }
+}
+
+// The determinant along row 0: ((m00 c0 + m01 c1) + m02 c2) + m03 c3, c = cross(r1, r2, r3),
+// the cofactors of row 0. Only row 0 of the cofactors is formed.
+inline Real mat4Det(const Real* m)
+{
+    const Real* r1 = m + 4;
+    const Real* r2 = m + 8;
+    const Real* r3 = m + 12;
+    // The minors of rows 2 and 3 as pairs: (m01, m23), (m02, m13), (m03, m12).
+    Pair bl = load(r2), bh = load(r2 + 2), cl = load(r3), ch = load(r3 + 2);
+    Pair m01_23 = lows(bl, bh) * highs(cl, ch) - highs(bl, bh) * lows(cl, ch);
+    Pair m02_13 = bl * ch - bh * cl;
+    Pair chSwap = Pair{ch[1], ch[0]}, bhSwap = Pair{bh[1], bh[0]};
+    Pair m03_12 = bl * chSwap - bhSwap * cl;
+
+    Pair m23 = splat(m01_23[1]), m13 = splat(m02_13[1]), m12 = splat(m03_12[1]);
+    Pair m03 = splat(m03_12[0]), m02 = splat(m02_13[0]), m01 = splat(m01_23[0]);
+    // Elements 0 and 1 of cross(r1, r2, r3), then 2 and 3, each before its sign.
+    Pair c01 = (Pair{r1[1], r1[0]} * m23 - splat(r1[2]) * Pair{m13[0], m03[0]})
+               + splat(r1[3]) * Pair{m12[0], m02[0]};
+    Pair c23 = (splat(r1[0]) * Pair{m13[0], m12[0]} - splat(r1[1]) * Pair{m03[0], m02[0]})
+               + Pair{r1[3], r1[2]} * m01;
+    c01 = c01 * Pair{1.0, -1.0};
+    c23 = c23 * Pair{1.0, -1.0};
+    Pair p01 = load(m) * c01, p23 = load(m + 2) * c23;
+    return ((p01[0] + p01[1]) + p23[0]) + p23[1];
+}
+
+// r = trans(adj(m)) / d, d = ((m00 A00 + m01 A01) + m02 A02) + m03 A03 with A = adj(m): 16
+// divisions by d.
+inline void mat4Inverse(const Real* m, Real* r)
+{
+    Cofactors c;
+    mat4Cofactors(m, c);
+    Real d = m[0] * c.upper[0][0];
+    d = d + m[1] * c.upper[1][0];
+    d = d + m[2] * c.upper[2][0];
+    d = d + m[3] * c.upper[3][0];
+    Pair dd = splat(d);
+    for (int i = 0; i < 4; i++) {
+        store(r + 4 * i, c.upper[i] / dd);
+        store(r + 4 * i + 2, c.lower[i] / dd);
+    }
+}
+
+// --- Variable sizes ------------------------------------------------------------------------
+
+// r[j] = (...((0 + v[0] m[0][j]) + v[1] m[1][j]) + ...) + v[k-1] m[k-1][j] for j below cols:
+// the vector-matrix product summed from 0 in row order. m has k rows of stride elements each.
+void rowsTimesMatrix(const Real* a, size_t aStride, size_t rows, const Real* m, size_t mStride,
+                     size_t k, size_t cols, Real* r, size_t rStride);
+
+// r[i] = (...((0 + m[i][0] v[0]) + m[i][1] v[1]) + ...) for j below n, i below rows.
+void matrixTimesColumn(const Real* m, size_t stride, size_t rows, const Real* v, size_t n,
+                       Real* r);
+
+// dst[k] = dst[k] - f src[k] for k below n.
+void subtractScaled(Real* dst, const Real* src, Real f, size_t n);
+
+// dst[k] = dst[k] / d for k below n.
+void divideBy(Real* dst, Real d, size_t n);
+
+} // namespace vlkernel
+
+#endif
