@@ -58,16 +58,17 @@ inline void mat4Product(const Real* a, const Real* b, Real* r)
     Pair b0l = load(b), b0h = load(b + 2), b1l = load(b + 4), b1h = load(b + 6);
     Pair b2l = load(b + 8), b2h = load(b + 10), b3l = load(b + 12), b3h = load(b + 14);
     for (int i = 0; i < 4; i++) {
-        const Real* ai = a + 4 * i;
-        Pair x = splat(ai[0]);
+        // Row i of a, two elements to a load, each spread over both lanes.
+        Pair al = load(a + 4 * i), ah = load(a + 4 * i + 2);
+        Pair x = lows(al, al);
         Pair lo = x * b0l, hi = x * b0h;
-        x = splat(ai[1]);
+        x = highs(al, al);
         lo = lo + x * b1l;
         hi = hi + x * b1h;
-        x = splat(ai[2]);
+        x = lows(ah, ah);
         lo = lo + x * b2l;
         hi = hi + x * b2h;
-        x = splat(ai[3]);
+        x = highs(ah, ah);
         lo = lo + x * b3l;
         hi = hi + x * b3h;
         store(r + 4 * i, lo);
