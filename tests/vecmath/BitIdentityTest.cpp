@@ -327,8 +327,9 @@ TEST_P(BitIdentity, VariableSizeProducts)
 {
     Values values(GetParam());
     Checker product("Mat * Mat"), inPlace("Mat *= Mat"), column("Mat * Vec"), row("Vec * Mat");
-    // Sizes on both sides of the kernels' blocks of rows and columns, and their tails.
-    const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 17};
+    // Sizes on both sides of the kernels' blocks of rows and columns and their tails, small
+    // products and products large enough to be worth packing.
+    const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 17, 33, 35};
     for (int r : sizes)
         for (int k : sizes)
             for (int c : sizes) {

@@ -776,18 +776,13 @@ Mat& Mat::operator*=(const Mat& m)
         Mat copy(m);
         return *this *= copy;
     }
-    // Each row's product reads only that row of the target: up to four rows at a time go to a
-    // strip, then back into the target.
-    size_t n = cols, k = size_t(m.Rows());
-    if (Rows() == 0 || n == 0)
+    // The rows' products go to a buffer first (each reads its whole row), then into the target.
+    size_t n = cols, k = size_t(m.Rows()), count = Size();
+    if (count == 0)
         return *this;
-    std::unique_ptr<Real[]> strip(new Real[4 * n]);
-    for (size_t i = 0; i < size_t(Rows()); i += 4) {
-        size_t r = std::min<size_t>(4, size_t(Rows()) - i);
-        Real* target = data + i * n;
-        vlkernel::rowsTimesMatrix(target, n, r, m.data, m.cols, k, n, strip.get(), n);
-        std::copy(strip.get(), strip.get() + r * n, target);
-    }
+    std::unique_ptr<Real[]> products(new Real[count]);
+    vlkernel::rowsTimesMatrix(data, n, size_t(Rows()), m.data, m.cols, k, n, products.get(), n);
+    std::copy(products.get(), products.get() + count, data);
     return *this;
 }
 
