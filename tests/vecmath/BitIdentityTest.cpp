@@ -385,6 +385,21 @@ TEST_P(BitIdentity, VariableSizeProducts)
                 }
             }
 
+    // Sums of negative zeros only: summed from +0 they end +0, from the first term -0.
+    for (int n : {5, 35}) {
+        Dense a(n, n), b(n, n);
+        for (double& x : a.x)
+            x = -0.0;
+        for (double& x : b.x)
+            x = 1.0;
+        Dense zeros(n, n);
+        std::vector<double> v(static_cast<size_t>(n), -0.0);
+        compare(product, zeros, toMat(a) * toMat(b), "negative zeros " + std::to_string(n));
+        compare(row, rowTimes(v, b, n), Vec(n, vl_zero) * toMat(a), "negative zeros " + std::to_string(n));
+        compare(column, std::vector<double>(size_t(n), 0.0), toMat(b) * toMat(a)[0],
+                "negative zeros " + std::to_string(n));
+    }
+
     // A square matrix times itself in place is its square.
     for (int n : sizes) {
         Dense a = dense(values, n, n), square(n, n);
