@@ -182,7 +182,7 @@ TEST_P(BitIdentity, Mat4)
     Values values(GetParam());
     Checker product("Mat4 * Mat4"), productInPlace("Mat4 *= Mat4"), column("Mat4 * Vec4"),
         row("Vec4 * Mat4"), rowInPlace("Vec4 *= Mat4"), cofactors("adj(Mat4)"), determinant("det(Mat4)"),
-        inverse("inv(Mat4)");
+        inverse("inv(Mat4)"), crossed("cross(Vec4, Vec4, Vec4)");
     for (int n = 0; n < 3000; n++) {
         M4 a, b, r;
         fill(values, a);
@@ -208,6 +208,8 @@ TEST_P(BitIdentity, Mat4)
         w *= ma;
         compare(rowInPlace, c, w);
 
+        cross(a[0], a[1], a[2], c);
+        compare(crossed, c, cross(ma[0], ma[1], ma[2]));
         adjRef(a, r);
         compare(cofactors, r, adj(ma));
         determinant(detRef(a), det(ma), "");

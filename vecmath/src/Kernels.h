@@ -124,9 +124,38 @@ struct Cofactors
     Pair lower[4];  // column j: (cofactor (2, j), cofactor (3, j))
 };
 
-inline Pair minorPair(Pair bp, Pair bq, Pair cp, Pair cq)
+// cross(a, b, c) in lane 0 and -cross(a, b, c) in lane 1, each lane with its own a, b and c
+// (element k of a in a[k]); out[j] is element j.
+inline void crossPairs(const Pair a[4], const Pair b[4], const Pair c[4], Pair out[4])
 {
-    return bp * cq - bq * cp;
+    Pair m01 = b[0] * c[1] - b[1] * c[0];
+    Pair m02 = b[0] * c[2] - b[2] * c[0];
+    Pair m03 = b[0] * c[3] - b[3] * c[0];
+    Pair m12 = b[1] * c[2] - b[2] * c[1];
+    Pair m13 = b[1] * c[3] - b[3] * c[1];
+    Pair m23 = b[2] * c[3] - b[3] * c[2];
+    const Pair plusMinus = {1.0, -1.0}, minusPlus = {-1.0, 1.0};
+    out[0] = ((a[1] * m23 - a[2] * m13) + a[3] * m12) * plusMinus;
+    out[1] = ((a[0] * m23 - a[2] * m03) + a[3] * m02) * minusPlus;
+    out[2] = ((a[0] * m13 - a[1] * m03) + a[3] * m01) * plusMinus;
+    out[3] = ((a[0] * m12 - a[1] * m02) + a[2] * m01) * minusPlus;
+}
+
+// Element k of row r in both lanes.
+inline void splatRow(const Real* r, Pair out[4])
+{
+    for (int k = 0; k < 4; k++)
+        out[k] = splat(r[k]);
+}
+
+// Element k of rows r (lane 0) and s (lane 1).
+inline void pairRows(const Real* r, const Real* s, Pair out[4])
+{
+    Pair rl = load(r), rh = load(r + 2), sl = load(s), sh = load(s + 2);
+    out[0] = lows(rl, sl);
+    out[1] = highs(rl, sl);
+    out[2] = lows(rh, sh);
+    out[3] = highs(rh, sh);
 }
 
 inline void mat4Cofactors(const Real* m, Cofactors& c)
@@ -135,45 +164,19 @@ inline void mat4Cofactors(const Real* m, Cofactors& c)
     const Real* r1 = m + 4;
     const Real* r2 = m + 8;
     const Real* r3 = m + 12;
+    Pair a[4], b[4], d[4];
 
-    // Rows 0 and 1: the minors of rows 2 and 3 in both lanes, expanded along (r1, r0).
-    Pair s01, s02, s03, s12, s13, s23;
-    {
-        Pair b0 = splat(r2[0]), b1 = splat(r2[1]), b2 = splat(r2[2]), b3 = splat(r2[3]);
-        Pair c0 = splat(r3[0]), c1 = splat(r3[1]), c2 = splat(r3[2]), c3 = splat(r3[3]);
-        s01 = minorPair(b0, b1, c0, c1);
-        s02 = minorPair(b0, b2, c0, c2);
-        s03 = minorPair(b0, b3, c0, c3);
-        s12 = minorPair(b1, b2, c1, c2);
-        s13 = minorPair(b1, b3, c1, c3);
-        s23 = minorPair(b2, b3, c2, c3);
-    }
-    Pair r1l = load(r1), r1h = load(r1 + 2), r0l = load(r0), r0h = load(r0 + 2);
-    Pair a0 = lows(r1l, r0l), a1 = highs(r1l, r0l), a2 = lows(r1h, r0h), a3 = highs(r1h, r0h);
-    const Pair plusMinus = {1.0, -1.0}, minusPlus = {-1.0, 1.0};
-    c.upper[0] = ((a1 * s23 - a2 * s13) + a3 * s12) * plusMinus;
-    c.upper[1] = ((a0 * s23 - a2 * s03) + a3 * s02) * minusPlus;
-    c.upper[2] = ((a0 * s13 - a1 * s03) + a3 * s01) * plusMinus;
-    c.upper[3] = ((a0 * s12 - a1 * s02) + a2 * s01) * minusPlus;
+    // Rows 0 and 1: cross(r1, r2, r3) and -cross(r0, r2, r3).
+    pairRows(r1, r0, a);
+    splatRow(r2, b);
+    splatRow(r3, d);
+    crossPairs(a, b, d, c.upper);
 
-    // Rows 2 and 3: b is row 1 in both lanes, c is (r3, r2); expanded along row 0.
-    Pair t01, t02, t03, t12, t13, t23;
-    {
-        Pair b0 = splat(r1[0]), b1 = splat(r1[1]), b2 = splat(r1[2]), b3 = splat(r1[3]);
-        Pair r3l = load(r3), r3h = load(r3 + 2), r2l = load(r2), r2h = load(r2 + 2);
-        Pair c0 = lows(r3l, r2l), c1 = highs(r3l, r2l), c2 = lows(r3h, r2h), c3 = highs(r3h, r2h);
-        t01 = minorPair(b0, b1, c0, c1);
-        t02 = minorPair(b0, b2, c0, c2);
-        t03 = minorPair(b0, b3, c0, c3);
-        t12 = minorPair(b1, b2, c1, c2);
-        t13 = minorPair(b1, b3, c1, c3);
-        t23 = minorPair(b2, b3, c2, c3);
-    }
-    Pair e0 = splat(r0[0]), e1 = splat(r0[1]), e2 = splat(r0[2]), e3 = splat(r0[3]);
-    c.lower[0] = ((e1 * t23 - e2 * t13) + e3 * t12) * plusMinus;
-    c.lower[1] = ((e0 * t23 - e2 * t03) + e3 * t02) * minusPlus;
-    c.lower[2] = ((e0 * t13 - e1 * t03) + e3 * t01) * plusMinus;
-    c.lower[3] = ((e0 * t12 - e1 * t02) + e2 * t01) * minusPlus;
+    // Rows 2 and 3: cross(r0, r1, r3) and -cross(r0, r1, r2).
+    splatRow(r0, a);
+    splatRow(r1, b);
+    pairRows(r3, r2, d);
+    crossPairs(a, b, d, c.lower);
 }
 
 // The cofactors (not transposed) into r.
