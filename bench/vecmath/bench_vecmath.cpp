@@ -103,6 +103,19 @@ void registerFixed()
         twoOperands(s, f.ga, f.gv, product);
     });
 
+    // The row vector's product needs no transposing in either layout.
+    benchmark::RegisterBenchmark("Vec4*Mat4/ours", [](benchmark::State& s) {
+        twoOperands(s, f.v, f.a, [](const Vec4& v, const Mat4& a) { return v * a; });
+    });
+    benchmark::RegisterBenchmark("Vec4*Mat4/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ev, f.ea, [](const Eigen::Vector4d& v, const Eigen::Matrix4d& a) {
+            return Eigen::RowVector4d(v.transpose() * a);
+        });
+    });
+    benchmark::RegisterBenchmark("Vec4*Mat4/GLM", [=](benchmark::State& s) {
+        twoOperands(s, f.gv, f.ga, product);
+    });
+
     benchmark::RegisterBenchmark("det(Mat4)/ours", [](benchmark::State& s) {
         oneOperand(s, f.a, [](const Mat4& a) { return det(a); });
     });

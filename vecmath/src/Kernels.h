@@ -94,13 +94,18 @@ inline void mat4TimesColumn(const Real* m, const Real* v, Real* r)
 // r = v m, v a row: r[j] = ((v[0] m[0][j] + v[1] m[1][j]) + v[2] m[2][j]) + v[3] m[3][j].
 inline void rowTimesMat4(const Real* v, const Real* m, Real* r)
 {
-    Pair x = splat(v[0]);
+    Pair vl = load(v), vh = load(v + 2);
+    Pair x = lows(vl, vl);
     Pair lo = x * load(m), hi = x * load(m + 2);
-    for (int k = 1; k < 4; k++) {
-        x = splat(v[k]);
-        lo = lo + x * load(m + 4 * k);
-        hi = hi + x * load(m + 4 * k + 2);
-    }
+    x = highs(vl, vl);
+    lo = lo + x * load(m + 4);
+    hi = hi + x * load(m + 6);
+    x = lows(vh, vh);
+    lo = lo + x * load(m + 8);
+    hi = hi + x * load(m + 10);
+    x = highs(vh, vh);
+    lo = lo + x * load(m + 12);
+    hi = hi + x * load(m + 14);
     store(r, lo);
     store(r + 2, hi);
 }
