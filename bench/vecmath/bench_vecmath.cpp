@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "vecmath/VecMath.h"
 
 namespace {
@@ -208,6 +210,9 @@ const std::map<std::string, double> targets = {
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal: the output is often kept in a file.
+    TableReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
