@@ -7,7 +7,9 @@
 #include <Eigen/Dense>
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -29,6 +31,17 @@ std::vector<double> values(int n, unsigned seed)
         for (int j = 0; j < n; j++)
             v[size_t(i) * n + j] = u(rng) + (i == j ? n : 0);
     return v;
+}
+
+// The operations in the table's order: the order in which they are registered.
+std::vector<std::string> order;
+
+void registerBenchmark(const std::string& name, std::function<void(benchmark::State&)> fn)
+{
+    std::string op = name.substr(0, name.rfind('/'));
+    if (std::find(order.begin(), order.end(), op) == order.end())
+        order.push_back(op);
+    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s); });
 }
 
 // --- 4x4 -----------------------------------------------------------------------------------
@@ -81,60 +94,60 @@ void registerFixed()
 {
     static const Fixed f;
     auto product = [](const auto& a, const auto& b) { return a * b; };
-    benchmark::RegisterBenchmark("Mat4*Mat4/ours", [](benchmark::State& s) {
+    registerBenchmark("Mat4*Mat4/ours", [](benchmark::State& s) {
         twoOperands(s, f.a, f.b, [](const Mat4& a, const Mat4& b) { return a * b; });
     });
-    benchmark::RegisterBenchmark("Mat4*Mat4/Eigen", [=](benchmark::State& s) {
+    registerBenchmark("Mat4*Mat4/Eigen", [=](benchmark::State& s) {
         twoOperands(s, f.ea, f.eb, [](const Eigen::Matrix4d& a, const Eigen::Matrix4d& b) {
             return Eigen::Matrix4d(a * b);
         });
     });
-    benchmark::RegisterBenchmark("Mat4*Mat4/GLM", [=](benchmark::State& s) {
+    registerBenchmark("Mat4*Mat4/GLM", [=](benchmark::State& s) {
         twoOperands(s, f.ga, f.gb, product);
     });
 
-    benchmark::RegisterBenchmark("Mat4*Vec4/ours", [](benchmark::State& s) {
+    registerBenchmark("Mat4*Vec4/ours", [](benchmark::State& s) {
         twoOperands(s, f.a, f.v, [](const Mat4& a, const Vec4& v) { return a * v; });
     });
-    benchmark::RegisterBenchmark("Mat4*Vec4/Eigen", [](benchmark::State& s) {
+    registerBenchmark("Mat4*Vec4/Eigen", [](benchmark::State& s) {
         twoOperands(s, f.ea, f.ev, [](const Eigen::Matrix4d& a, const Eigen::Vector4d& v) {
             return Eigen::Vector4d(a * v);
         });
     });
-    benchmark::RegisterBenchmark("Mat4*Vec4/GLM", [=](benchmark::State& s) {
+    registerBenchmark("Mat4*Vec4/GLM", [=](benchmark::State& s) {
         twoOperands(s, f.ga, f.gv, product);
     });
 
     // The row vector's product needs no transposing in either layout.
-    benchmark::RegisterBenchmark("Vec4*Mat4/ours", [](benchmark::State& s) {
+    registerBenchmark("Vec4*Mat4/ours", [](benchmark::State& s) {
         twoOperands(s, f.v, f.a, [](const Vec4& v, const Mat4& a) { return v * a; });
     });
-    benchmark::RegisterBenchmark("Vec4*Mat4/Eigen", [](benchmark::State& s) {
+    registerBenchmark("Vec4*Mat4/Eigen", [](benchmark::State& s) {
         twoOperands(s, f.ev, f.ea, [](const Eigen::Vector4d& v, const Eigen::Matrix4d& a) {
             return Eigen::RowVector4d(v.transpose() * a);
         });
     });
-    benchmark::RegisterBenchmark("Vec4*Mat4/GLM", [=](benchmark::State& s) {
+    registerBenchmark("Vec4*Mat4/GLM", [=](benchmark::State& s) {
         twoOperands(s, f.gv, f.ga, product);
     });
 
-    benchmark::RegisterBenchmark("det(Mat4)/ours", [](benchmark::State& s) {
+    registerBenchmark("det(Mat4)/ours", [](benchmark::State& s) {
         oneOperand(s, f.a, [](const Mat4& a) { return det(a); });
     });
-    benchmark::RegisterBenchmark("det(Mat4)/Eigen", [](benchmark::State& s) {
+    registerBenchmark("det(Mat4)/Eigen", [](benchmark::State& s) {
         oneOperand(s, f.ea, [](const Eigen::Matrix4d& a) { return a.determinant(); });
     });
-    benchmark::RegisterBenchmark("det(Mat4)/GLM", [](benchmark::State& s) {
+    registerBenchmark("det(Mat4)/GLM", [](benchmark::State& s) {
         oneOperand(s, f.ga, [](const glm::dmat4& a) { return glm::determinant(a); });
     });
 
-    benchmark::RegisterBenchmark("inv(Mat4)/ours", [](benchmark::State& s) {
+    registerBenchmark("inv(Mat4)/ours", [](benchmark::State& s) {
         oneOperand(s, f.a, [](const Mat4& a) { return inv(a); });
     });
-    benchmark::RegisterBenchmark("inv(Mat4)/Eigen", [](benchmark::State& s) {
+    registerBenchmark("inv(Mat4)/Eigen", [](benchmark::State& s) {
         oneOperand(s, f.ea, [](const Eigen::Matrix4d& a) { return Eigen::Matrix4d(a.inverse()); });
     });
-    benchmark::RegisterBenchmark("inv(Mat4)/GLM", [](benchmark::State& s) {
+    registerBenchmark("inv(Mat4)/GLM", [](benchmark::State& s) {
         oneOperand(s, f.ga, [](const glm::dmat4& a) { return glm::inverse(a); });
     });
 }
@@ -163,14 +176,14 @@ void registerVariable()
 {
     for (int n : {16, 64, 256}) {
         std::string op = "Mat*Mat n=" + std::to_string(n);
-        benchmark::RegisterBenchmark((op + "/ours").c_str(), [n](benchmark::State& s) {
+        registerBenchmark(op + "/ours", [n](benchmark::State& s) {
             Mat a = toMat(values(n, 3), n), b = toMat(values(n, 4), n);
             for (auto _ : s) {
                 Mat c = a * b;
                 benchmark::DoNotOptimize(c[0][0]);
             }
         });
-        benchmark::RegisterBenchmark((op + "/Eigen").c_str(), [n](benchmark::State& s) {
+        registerBenchmark(op + "/Eigen", [n](benchmark::State& s) {
             Eigen::MatrixXd a = toEigen(values(n, 3), n), b = toEigen(values(n, 4), n);
             for (auto _ : s) {
                 Eigen::MatrixXd c = a * b;
@@ -181,14 +194,14 @@ void registerVariable()
     }
     for (int n : {16, 64}) {
         std::string op = "inv(Mat) n=" + std::to_string(n);
-        benchmark::RegisterBenchmark((op + "/ours").c_str(), [n](benchmark::State& s) {
+        registerBenchmark(op + "/ours", [n](benchmark::State& s) {
             Mat a = toMat(values(n, 5), n);
             for (auto _ : s) {
                 Mat c = inv(a);
                 benchmark::DoNotOptimize(c[0][0]);
             }
         });
-        benchmark::RegisterBenchmark((op + "/Eigen").c_str(), [n](benchmark::State& s) {
+        registerBenchmark(op + "/Eigen", [n](benchmark::State& s) {
             Eigen::MatrixXd a = toEigen(values(n, 5), n);
             for (auto _ : s) {
                 Eigen::MatrixXd c = a.inverse();
@@ -224,8 +237,6 @@ public:
             std::string name = run.run_name.function_name;
             size_t slash = name.rfind('/');
             std::string op = name.substr(0, slash), lib = name.substr(slash + 1);
-            if (times.find(op) == times.end())
-                order.push_back(op);
             times[op][lib] = run.GetAdjustedCPUTime() *
                              benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                              benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -238,6 +249,8 @@ public:
         std::printf("\n| operation | ours | Eigen | GLM | ratio to the faster | target |\n");
         std::printf("|---|---|---|---|---|---|\n");
         for (const std::string& op : order) {
+            if (!times.count(op))
+                continue;
             std::map<std::string, double>& t = times[op];
             double faster = 0.0;
             for (const char* other : {"Eigen", "GLM"})
@@ -274,7 +287,6 @@ private:
         return s;
     }
 
-    std::vector<std::string> order;
     std::map<std::string, std::map<std::string, double>> times;
 };
 
