@@ -41,6 +41,13 @@ bool usableDirection(const FMOD_VECTOR& v)
     return finite(v) && (v.x != 0 || v.y != 0 || v.z != 0);
 }
 
+// A channel that plays the recording reads what the input device delivers: nothing more once
+// the device is gone.
+FMOD_RESULT recordingInputState(const Channel& c)
+{
+    return c.sound == c.system->recorder.sound ? inputState(*c.system) : FMOD_OK;
+}
+
 } // namespace
 
 FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system)
@@ -117,8 +124,7 @@ FMOD_RESULT FMOD_System_Update(FMOD_SYSTEM* system)
         return FMOD_ERR_INVALID_HANDLE;
     if (!s->initialised)
         return FMOD_ERR_UNINITIALIZED;
-    updateSystem(*s);
-    return FMOD_OK;
+    return updateSystem(*s);
 }
 
 FMOD_RESULT FMOD_System_Set3DSettings(FMOD_SYSTEM* system, float dopplerscale,
@@ -130,6 +136,8 @@ FMOD_RESULT FMOD_System_Set3DSettings(FMOD_SYSTEM* system, float dopplerscale,
     if (!std::isfinite(dopplerscale) || !std::isfinite(distancefactor) ||
         !std::isfinite(rolloffscale) || dopplerscale < 0 || distancefactor <= 0 || rolloffscale < 0)
         return FMOD_ERR_INVALID_PARAM;
+    if (FMOD_RESULT lost = outputState(*s))
+        return lost;
     s->dopplerScale = dopplerscale;
     s->distanceFactor = distancefactor;
     s->rolloffScale = rolloffscale;
@@ -149,6 +157,8 @@ FMOD_RESULT FMOD_System_Set3DListenerAttributes(FMOD_SYSTEM* system, int listene
     if ((pos && !finite(*pos)) || (forward && !usableDirection(*forward)) ||
         (up && !usableDirection(*up)))
         return FMOD_ERR_INVALID_VECTOR;
+    if (FMOD_RESULT lost = outputState(*s))
+        return lost;
     if (pos)
         s->listenerPosition = *pos;
     if (vel)
@@ -207,6 +217,8 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
         return FMOD_ERR_INVALID_HANDLE;
     if (snd->system != s || (channelid != FMOD_CHANNEL_FREE && channelid != FMOD_CHANNEL_REUSE))
         return FMOD_ERR_INVALID_PARAM;
+    if (FMOD_RESULT lost = outputState(*s))
+        return lost;
     return guarded([&] {
         Channel* c = nullptr;
         if (channelid == FMOD_CHANNEL_REUSE && channel) {
@@ -289,7 +301,7 @@ FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode)
         for (auto& slot : snd->system->slots)
             playing = playing || (slot && slot->active() && slot->sound == snd);
         if (playing && snd->channels > 1)
-            return FMOD_ERR_BADCOMMAND;  // its channels' history is laid out per source channel
+            return FMOD_ERR_BADCOMMAND;  // its channels read and feed it per source channel
         return guarded([&] {
             mixDownToMono(*snd);
             snd->is3D = true;
@@ -318,6 +330,8 @@ FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, FMOD_BOOL paused)
     Channel* c = findChannel(channel);
     if (!c)
         return FMOD_ERR_INVALID_HANDLE;
+    if (FMOD_RESULT lost = outputState(*c->system))
+        return lost;
     const bool resume = c->paused && !paused;
     c->paused = paused != 0;
     // A recording plays a fixed delay behind the record position, also after a pause. A channel
@@ -335,6 +349,8 @@ FMOD_RESULT FMOD_Channel_SetVolume(FMOD_CHANNEL* channel, float volume)
         return FMOD_ERR_INVALID_HANDLE;
     if (std::isnan(volume))
         return FMOD_ERR_INVALID_PARAM;
+    if (FMOD_RESULT lost = outputState(*c->system))
+        return lost;
     c->volume = volume < 0 ? 0.0f : (volume > 1 ? 1.0f : volume);
     return FMOD_OK;
 }
@@ -349,6 +365,8 @@ FMOD_RESULT FMOD_Channel_Set3DAttributes(FMOD_CHANNEL* channel, const FMOD_VECTO
         return FMOD_ERR_NEEDS3D;
     if (pos && !finite(*pos))
         return FMOD_ERR_INVALID_VECTOR;
+    if (FMOD_RESULT lost = outputState(*c->system))
+        return lost;
     if (pos)
         c->position = *pos;
     if (vel)
@@ -365,7 +383,9 @@ FMOD_RESULT FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wavearray, in
     if (!wavearray || numvalues < 1 || numvalues > historyFrames || channeloffset < 0 ||
         channeloffset >= c->sound->channels)
         return FMOD_ERR_INVALID_PARAM;
-    readHistory(*c, channeloffset, wavearray, numvalues);
+    if (FMOD_RESULT lost = recordingInputState(*c))
+        return lost;
+    readWave(*c, channeloffset, wavearray, numvalues);
     return FMOD_OK;
 }
 
@@ -379,8 +399,10 @@ FMOD_RESULT FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrumarray
         channeloffset >= c->sound->channels || windowtype < FMOD_DSP_FFT_WINDOW_RECT ||
         windowtype >= FMOD_DSP_FFT_WINDOW_MAX)
         return FMOD_ERR_INVALID_PARAM;
+    if (FMOD_RESULT lost = recordingInputState(*c))
+        return lost;
     Spectrum& spectrum = c->system->spectrum;
-    readHistory(*c, channeloffset, spectrum.input(), 2 * numvalues);
+    readWave(*c, channeloffset, spectrum.input(), 2 * numvalues);
     spectrum.compute(numvalues, windowtype, spectrumarray);
     return FMOD_OK;
 }

@@ -8,6 +8,19 @@
 
 namespace audioengine {
 
+namespace {
+
+bool deviceConnected(ALCdevice* device)
+{
+    if (alcIsExtensionPresent(device, "ALC_EXT_disconnect") != ALC_TRUE)
+        return true;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    return connected != ALC_FALSE;
+}
+
+} // namespace
+
 OutputDevice::OutputDevice(ALCdevice* device, ALCcontext* context, bool loopback)
     : device_(device), context_(context), loopback_(loopback)
 {
@@ -34,6 +47,11 @@ void OutputDevice::render(float* out, int frames)
     } else {
         std::fill(out, out + 2 * static_cast<long>(frames), 0.0f);
     }
+}
+
+bool OutputDevice::connected() const
+{
+    return !lost_ && deviceConnected(device_);
 }
 
 std::unique_ptr<OutputDevice> openDefaultOutput(int sources)
@@ -65,8 +83,11 @@ public:
         alcCaptureCloseDevice(device_);
     }
     void advance(double) override {}
+    bool connected() const override { return !lost_ && deviceConnected(device_); }
     long read(short* out, long maxFrames) override
     {
+        if (lost_)
+            return 0;
         ALCint available = 0;
         alcGetIntegerv(device_, ALC_CAPTURE_SAMPLES, 1, &available);
         // The device may report more than the buffer it was opened with: never read past

@@ -13,6 +13,7 @@ namespace audioengine {
 class OutputDevice
 {
 public:
+    // A loopback device renders only when asked (render).
     OutputDevice(ALCdevice* device, ALCcontext* context, bool loopback);
     ~OutputDevice();
     OutputDevice(const OutputDevice&) = delete;
@@ -20,14 +21,19 @@ public:
 
     // Makes this device's context the current one (several systems may exist at once).
     void makeCurrent() const;
-    bool isLoopback() const { return loopback_; }
     // Renders interleaved stereo float frames; only a loopback device renders on demand.
     void render(float* out, int frames);
+    // False once the device is gone (the audio server went away, the card was unplugged): OpenAL
+    // Soft's disconnect extension says so, and it stays so.
+    bool connected() const;
+    // Makes connected() false from now on, as a lost device would (for tests).
+    void markLost() { lost_ = true; }
 
 private:
     ALCdevice* device_;
     ALCcontext* context_;
     bool loopback_;
+    bool lost_ = false;
 };
 
 // Opens the default output device with room for `sources` voices; null when there is none.
@@ -43,6 +49,13 @@ public:
     // Moves at most `maxFrames` newly captured frames (16-bit, interleaved) into `out` and returns
     // how many it moved.
     virtual long read(short* out, long maxFrames) = 0;
+    // False once the device is gone; it then delivers nothing more.
+    virtual bool connected() const { return !lost_; }
+    // Makes connected() false from now on, as a lost device would (for tests).
+    void markLost() { lost_ = true; }
+
+protected:
+    bool lost_ = false;
 };
 
 // Opens the default capture device at `rate` Hz with 1 or 2 channels; null when there is none.

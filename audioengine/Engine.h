@@ -20,12 +20,16 @@ namespace audioengine {
 struct System;
 struct Channel;
 
-// Frames of each channel's history ring: enough for the largest spectrum (2 x 8192 samples).
+// Frames of the history ring of a channel playing a recording: enough for the largest spectrum
+// (2 x 8192 samples), which is longer than a recording's sound may be.
 constexpr int historyFrames = 16384;
 // Output voices stream their channel's samples in buffers of this many frames, at most this
 // many queued at once (about 280 ms ahead at 44.1 kHz: longer than a slow frame).
 constexpr int voiceBufferFrames = 2048;
 constexpr int voiceBufferCount = 6;
+// A voice fades in over this long when a channel gains it; one that a channel loses is turned
+// down by OpenAL over one mixing period before it stops.
+constexpr double voiceFadeSeconds = 0.005;
 // Largest number of channels a system may be initialised with.
 constexpr int maxChannelLimit = 4096;
 
@@ -53,9 +57,10 @@ struct Channel
     FMOD_VECTOR position{0, 0, 0};
     FMOD_VECTOR velocity{0, 0, 0};
     double cursor = 0;              // play position in frames of the sound
-    // The latest frames the cursor passed over, before volume: interleaved, historyFrames long.
+    long played = 0;                // frames the cursor has passed over, at most historyFrames
+    // Only while the channel plays a recording, whose sound is shorter than a spectrum needs:
+    // the latest recorded frames, interleaved, historyFrames long.
     std::vector<float> history;
-    int historyChannels = 0;
     int historyWrite = 0;           // next frame to write in the ring
     // Output side.
     int voice = -1;                 // index of the voice mixing this channel, -1 when virtual
@@ -75,6 +80,13 @@ struct Voice
     ALuint freeBuffers[voiceBufferCount] = {};
     int freeCount = 0;
     Channel* owner = nullptr;
+    long fadeInLeft = 0;            // frames still to be faded in at the start of the next buffers
+    // A voice its channel lost: turned down and left to OpenAL's mixer until it has mixed twice
+    // (the second time is wholly at the new gain), then stopped.
+    bool fading = false;
+    bool draining = false;          // its channel's sound ended: it plays out what it holds
+    ALint fadeOffset = 0;
+    int fadeMixes = 0;
 };
 
 struct Recorder
@@ -130,14 +142,21 @@ void mixDownToMono(Sound& sound);
 // ---- the system's work (System.cpp)
 FMOD_RESULT initSystem(System& s, int maxChannels);
 void closeSystem(System& s);
-void updateSystem(System& s);
-void stopChannel(Channel& c);
+FMOD_RESULT updateSystem(System& s);
+// Stops the channel; `ended`: its sound came to its end, so its voice may play out what it holds.
+void stopChannel(Channel& c, bool ended = false);
 void startChannel(System& s, Channel& c, Sound& sound, bool paused);
 void resyncRecordedChannel(System& s, Channel& c);
 FMOD_RESULT startRecording(System& s, Sound& sound, bool loop);
 void stopRecording(System& s);
 long recordDelay(long soundFrames);
-void readHistory(const Channel& c, int channel, float* out, int frames);
+// The channel's latest `frames` frames of one sound channel, oldest first, up to its position (a
+// recording's: up to the record position); frames before its start read 0.
+void readWave(const Channel& c, int channel, float* out, int frames);
+// FMOD_OK, or the error of a lost device: FMOD_ERR_OUTPUT_DRIVERCALL for the output,
+// FMOD_ERR_RECORD for the recording's input.
+FMOD_RESULT outputState(const System& s);
+FMOD_RESULT inputState(const System& s);
 int mixedChannels(const System& s);
 
 // ---- test devices (TestDevices.cpp)

@@ -13,6 +13,9 @@ namespace audioengine {
 namespace {
 
 constexpr int maxSoundChannels = 8;
+// A file's rate outside these is damaged, not a sound: below 8 Hz a one-second sound would
+// last for hours.
+constexpr int minSampleRate = 8;
 constexpr int maxSampleRate = 384000;
 
 int bytesPerSample(FMOD_SOUND_FORMAT format)
@@ -57,7 +60,7 @@ FMOD_RESULT loadSoundFile(const char* path, bool is3D, Sound& out)
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if (!file)
         return sf_error(nullptr) == SF_ERR_SYSTEM ? FMOD_ERR_FILE_BAD : FMOD_ERR_FORMAT;
-    if (info.channels < 1 || info.channels > maxSoundChannels || info.samplerate < 1 ||
+    if (info.channels < 1 || info.channels > maxSoundChannels || info.samplerate < minSampleRate ||
         info.samplerate > maxSampleRate) {
         sf_close(file);
         return FMOD_ERR_FORMAT;

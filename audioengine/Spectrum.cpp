@@ -106,6 +106,9 @@ void Spectrum::compute(int values, FMOD_DSP_FFT_WINDOW window, float* out)
     const float scale = scales_[k][window];
     for (int i = 0; i < values; ++i)
         out[i] = std::sqrt(out_[i][0] * out_[i][0] + out_[i][1] * out_[i][1]) * scale;
+    // A sine's energy is split between its frequency and its mirror image, which the factor 2
+    // in the scale gathers up; a constant has no mirror image, so it reads at its own size.
+    out[0] *= 0.5f;
 }
 
 } // namespace audioengine

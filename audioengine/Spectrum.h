@@ -31,7 +31,7 @@ public:
     // The transform input: 2 x `values` samples to be filled by the caller before compute().
     float* input() { return in_; }
     // Windows the input, transforms it and writes `values` magnitudes, scaled so that a
-    // full-scale sine centred on a bin reads 1.0 there.
+    // full-scale sine centred on a bin reads 1.0 there, and a constant offset reads its size at 0.
     void compute(int values, FMOD_DSP_FFT_WINDOW window, float* out);
 
 private:

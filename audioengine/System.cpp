@@ -1,4 +1,4 @@
-// The system's work: devices at init, the clock, the recorder, channels and their history, and
+// The system's work: devices at init, the clock, the recorder, channels and what they read, and
 // the voices that really mix the most audible channels.
 #include "audioengine/Engine.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 // ---- history
 
-// Appends `count` frames of the channel's sound, starting at frame `from`, to its history ring.
-// Frame numbers wrap around the sound's end.
+// Appends `count` frames of the recording's sound, starting at frame `from`, to the channel's
+// history ring. Frame numbers wrap around the sound's end.
 void appendHistory(Channel& c, long from, long count)
 {
     if (count <= 0)
@@ -44,11 +44,9 @@ void appendHistory(Channel& c, long from, long count)
 
 // ---- voices
 
-void releaseVoice(System& s, Channel& c)
+// Stops the voice at once and gives its buffers back.
+void stopVoice(System& s, Voice& v)
 {
-    if (c.voice < 0)
-        return;
-    Voice& v = s.voices[c.voice];
     s.output->makeCurrent();
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);  // a stopped source lets go of every queued buffer
@@ -56,7 +54,76 @@ void releaseVoice(System& s, Channel& c)
         v.freeBuffers[i] = v.buffers[i];
     v.freeCount = voiceBufferCount;
     v.owner = nullptr;
+    v.fading = false;
+    v.draining = false;
+    v.fadeInLeft = 0;
+}
+
+enum class Release { fade, drain };
+
+// Takes the voice from its channel. A fading voice is turned down now (OpenAL ramps the gain
+// over its next mixing period) and stopped once it has mixed at that gain; a draining one plays
+// out the end of its sound. Either way the channel is virtual from now on.
+void releaseVoice(System& s, Channel& c, Release how = Release::fade)
+{
+    if (c.voice < 0)
+        return;
+    Voice& v = s.voices[c.voice];
+    v.owner = nullptr;
     c.voice = -1;
+    s.output->makeCurrent();
+    ALint state = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) {
+        stopVoice(s, v);
+        return;
+    }
+    if (how == Release::drain) {
+        v.draining = true;
+        return;
+    }
+    alSourcef(v.source, AL_GAIN, 0.0f);
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &v.fadeOffset);
+    v.fading = true;
+    v.fadeMixes = 0;
+}
+
+// Stops the voices that have faded out or played out.
+void tendReleasedVoices(System& s)
+{
+    for (Voice& v : s.voices) {
+        if (!v.fading && !v.draining)
+            continue;
+        ALint state = 0, offset = 0;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {
+            stopVoice(s, v);
+            continue;
+        }
+        if (!v.fading)
+            continue;
+        // Its queue is not touched while it fades, so the offset only grows as OpenAL mixes it.
+        alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+        if (offset != v.fadeOffset) {
+            v.fadeOffset = offset;
+            if (++v.fadeMixes >= 2)
+                stopVoice(s, v);
+        }
+    }
+}
+
+// A voice for a channel that gains one: a free one, else the one released longest ago.
+Voice& freeVoice(System& s)
+{
+    Voice* released = nullptr;
+    for (Voice& v : s.voices) {
+        if (!v.owner && !v.fading && !v.draining)
+            return v;
+        if (!v.owner && (!released || v.fadeMixes > released->fadeMixes))
+            released = &v;
+    }
+    stopVoice(s, *released);
+    return *released;
 }
 
 float distanceGain(const System& s, const Channel& c)
@@ -97,16 +164,25 @@ void applySourceState(const System& s, const Channel& c, const Voice& v)
     }
 }
 
+long fadeInFrames(const Sound& sound)
+{
+    return std::max(1L, std::lround(voiceFadeSeconds * sound.rate));
+}
+
 // Queues `count` frames of the sound from `from` (wrapping at its end) in one buffer.
 void queueFrames(System& s, Voice& v, const Sound& sound, long from, long count)
 {
     const int outChannels = sound.channels == 1 ? 1 : 2;
     float* dst = s.feedScratch.data();
     long frame = from % sound.frames;
+    const long fadeFrames = fadeInFrames(sound);
     for (long i = 0; i < count; ++i) {
         const float* src = sound.data.data() + frame * sound.channels;
+        float gain = 1.0f;
+        if (v.fadeInLeft > 0)
+            gain = static_cast<float>(fadeFrames - v.fadeInLeft--) / static_cast<float>(fadeFrames);
         for (int ch = 0; ch < outChannels; ++ch)
-            *dst++ = src[ch];
+            *dst++ = src[ch] * gain;
         if (++frame == sound.frames)
             frame = 0;
     }
@@ -176,7 +252,7 @@ void mixMostAudible(System& s)
         if (c->audibility > 0)
             s.ranking.push_back(c);
     }
-    const size_t n = std::min(s.ranking.size(), s.voices.size());
+    const size_t n = std::min(s.ranking.size(), static_cast<size_t>(s.softwareChannels));
     if (s.ranking.size() > n)
         std::nth_element(s.ranking.begin(), s.ranking.begin() + static_cast<long>(n), s.ranking.end(),
                          moreAudible);
@@ -186,20 +262,24 @@ void mixMostAudible(System& s)
     for (Voice& v : s.voices)
         if (v.owner && !v.owner->selected)
             releaseVoice(s, *v.owner);
-    size_t nextVoice = 0;
+    tendReleasedVoices(s);
     for (size_t i = 0; i < n; ++i) {
         Channel& c = *s.ranking[i];
         if (c.voice < 0) {
-            while (s.voices[nextVoice].owner)
-                ++nextVoice;
-            Voice& v = s.voices[nextVoice];
+            Voice& v = freeVoice(s);
             v.owner = &c;
-            c.voice = static_cast<int>(nextVoice);
-            // A channel that becomes audible goes on from where its cursor stands. A recording
-            // is captured up to a fixed delay ahead of the cursor: those frames are queued at once
-            // and cushion the output against frames and device periods that do not line up.
+            v.fadeInLeft = fadeInFrames(*c.sound);
+            c.voice = static_cast<int>(&v - s.voices.data());
+            // A channel that becomes audible goes on from where its cursor stands. A recording's
+            // voice starts a fixed delay behind the record position: those frames are queued at
+            // once and cushion the output against frames and device periods that do not line up.
             c.feedFrame = static_cast<long>(c.cursor);
-            c.pendingFeed = c.sound == s.recorder.sound ? recordDelay(c.sound->frames) : 0;
+            c.pendingFeed = 0;
+            if (c.sound == s.recorder.sound) {
+                const long length = c.sound->frames;
+                c.pendingFeed = recordDelay(length);
+                c.feedFrame = (c.feedFrame - c.pendingFeed + length) % length;
+            }
         }
         Voice& v = s.voices[c.voice];
         applySourceState(s, c, v);
@@ -223,11 +303,15 @@ void applyListener(const System& s)
 
 // ---- recording
 
-void advanceRecorded(Channel& c, long frames)
+// The channel reads the frames just recorded: its position is the record position.
+void advanceRecorded(Channel& c, long frames, bool loop)
 {
     const long length = c.sound->frames;
     appendHistory(c, static_cast<long>(c.cursor), frames);
-    c.cursor = static_cast<double>((static_cast<long>(c.cursor) + frames) % length);
+    const long cursor = static_cast<long>(c.cursor) + frames;
+    // Filled once, it stays at the end: the clock then ends it, or plays the sound on if it loops.
+    c.cursor = static_cast<double>(loop ? cursor % length : std::min(cursor, length));
+    c.played = std::min<long>(c.played + frames, historyFrames);
     if (c.voice >= 0)
         c.pendingFeed += frames;
 }
@@ -259,7 +343,7 @@ void pumpRecorder(System& s, double elapsed)
         for (auto& slot : s.slots) {
             Channel* c = slot.get();
             if (c && c->active() && c->sound == &sound && !c->paused)
-                advanceRecorded(*c, got);
+                advanceRecorded(*c, got, r.loop);
         }
         if (r.recordFrame >= length) {
             if (!r.loop)
@@ -273,19 +357,17 @@ void pumpRecorder(System& s, double elapsed)
         stopRecording(s);
 }
 
-void advanceByClock(System& s, Channel& c, double elapsed)
+void advanceByClock(Channel& c, double elapsed)
 {
     const Sound& sound = *c.sound;
     const double target = c.cursor + elapsed * sound.rate;
     const long from = static_cast<long>(c.cursor);
     if (!sound.loop && target >= static_cast<double>(sound.frames)) {
-        appendHistory(c, from, sound.frames - from);
-        stopChannel(c);
+        stopChannel(c, true);
         return;
     }
-    appendHistory(c, from, static_cast<long>(target) - from);
+    c.played = std::min<long>(c.played + static_cast<long>(target) - from, historyFrames);
     c.cursor = sound.loop ? std::fmod(target, static_cast<double>(sound.frames)) : target;
-    (void)s;
 }
 
 } // namespace
@@ -295,18 +377,46 @@ long recordDelay(long soundFrames)
     return std::min<long>(1024, soundFrames / 2);
 }
 
-void readHistory(const Channel& c, int channel, float* out, int frames)
+void readWave(const Channel& c, int channel, float* out, int frames)
 {
-    const int channels = c.sound->channels;
-    int read = c.historyWrite - frames;
-    if (read < 0)
-        read += historyFrames;
-    const float* ring = c.history.data();
-    for (int i = 0; i < frames; ++i) {
-        out[i] = ring[static_cast<long>(read) * channels + channel];
-        if (++read == historyFrames)
-            read = 0;
+    const Sound& sound = *c.sound;
+    const int channels = sound.channels;
+    if (&sound == sound.system->recorder.sound && !c.history.empty()) {
+        int read = c.historyWrite - frames;
+        if (read < 0)
+            read += historyFrames;
+        const float* ring = c.history.data();
+        for (int i = 0; i < frames; ++i) {
+            out[i] = ring[static_cast<long>(read) * channels + channel];
+            if (++read == historyFrames)
+                read = 0;
+        }
+        return;
     }
+    // A sound held whole in memory: the frames just before the cursor, wrapping at the sound's
+    // start; silence before the channel started.
+    const long silent = std::max<long>(0, frames - c.played);
+    for (long i = 0; i < silent; ++i)
+        out[i] = 0.0f;
+    long frame = (static_cast<long>(c.cursor) - (frames - silent)) % sound.frames;
+    if (frame < 0)
+        frame += sound.frames;
+    const float* data = sound.data.data() + channel;
+    for (long i = silent; i < frames; ++i) {
+        out[i] = data[frame * channels];
+        if (++frame == sound.frames)
+            frame = 0;
+    }
+}
+
+FMOD_RESULT outputState(const System& s)
+{
+    return s.output && !s.output->connected() ? FMOD_ERR_OUTPUT_DRIVERCALL : FMOD_OK;
+}
+
+FMOD_RESULT inputState(const System& s)
+{
+    return s.recorder.device && !s.recorder.device->connected() ? FMOD_ERR_RECORD : FMOD_OK;
 }
 
 int mixedChannels(const System& s)
@@ -317,11 +427,11 @@ int mixedChannels(const System& s)
     return count;
 }
 
-void stopChannel(Channel& c)
+void stopChannel(Channel& c, bool ended)
 {
     if (!c.active())
         return;
-    releaseVoice(*c.system, c);
+    releaseVoice(*c.system, c, ended ? Release::drain : Release::fade);
     unregister(c.handle);
     c.handle = nullptr;
     c.sound = nullptr;
@@ -330,9 +440,11 @@ void stopChannel(Channel& c)
 void resyncRecordedChannel(System& s, Channel& c)
 {
     const long length = c.sound->frames;
-    c.cursor = static_cast<double>((s.recorder.recordFrame - recordDelay(length) + length) % length);
+    c.cursor = static_cast<double>(s.recorder.recordFrame % length);
     c.feedFrame = static_cast<long>(c.cursor);
     c.pendingFeed = 0;
+    if (c.history.empty())
+        c.history.assign(static_cast<size_t>(historyFrames) * c.sound->channels, 0.0f);
 }
 
 void startChannel(System& s, Channel& c, Sound& sound, bool paused)
@@ -345,8 +457,8 @@ void startChannel(System& s, Channel& c, Sound& sound, bool paused)
     c.position = FMOD_VECTOR{0, 0, 0};
     c.velocity = FMOD_VECTOR{0, 0, 0};
     c.cursor = 0;
-    c.history.assign(static_cast<size_t>(historyFrames) * sound.channels, 0.0f);
-    c.historyChannels = sound.channels;
+    c.played = 0;
+    std::vector<float>().swap(c.history);
     c.historyWrite = 0;
     c.feedFrame = 0;
     c.pendingFeed = 0;
@@ -376,6 +488,8 @@ FMOD_RESULT startRecording(System& s, Sound& sound, bool loop)
         Channel* c = slot.get();
         if (c && c->active() && c->sound == &sound) {
             releaseVoice(s, *c);
+            std::vector<float>().swap(c->history);
+            c->historyWrite = 0;
             resyncRecordedChannel(s, *c);
         }
     }
@@ -393,7 +507,9 @@ void stopRecording(System& s)
 
 FMOD_RESULT initSystem(System& s, int maxChannels)
 {
-    const int voices = s.softwareChannels;
+    // Twice as many sources as channels may be mixed: each voice that a channel loses fades
+    // out on a source of its own while another channel fades in.
+    const int voices = 2 * s.softwareChannels;
     s.output = s.testDevices ? openTestOutput(voices) : openDefaultOutput(voices);
     if (!s.output)
         return FMOD_ERR_OUTPUT_INIT;
@@ -444,9 +560,14 @@ FMOD_RESULT initSystem(System& s, int maxChannels)
 void closeSystem(System& s)
 {
     stopRecording(s);
-    for (auto& slot : s.slots)
-        if (slot)
-            stopChannel(*slot);
+    for (auto& slot : s.slots) {
+        if (slot && slot->active()) {
+            slot->voice = -1;  // the sources go below
+            unregister(slot->handle);
+            slot->handle = nullptr;
+            slot->sound = nullptr;
+        }
+    }
     s.slots.clear();
     if (s.output) {
         s.output->makeCurrent();
@@ -463,7 +584,7 @@ void closeSystem(System& s)
     s.initialised = false;
 }
 
-void updateSystem(System& s)
+FMOD_RESULT updateSystem(System& s)
 {
     double elapsed;
     if (s.manualClock) {
@@ -478,15 +599,20 @@ void updateSystem(System& s)
         elapsed = 0;
     s.output->makeCurrent();
 
-    if (s.recorder.sound)
+    // Channels of the sound recorded at the start of this update moved with the recording, also
+    // when it filled the sound for the last time just now.
+    const Sound* recorded = s.recorder.sound;
+    if (recorded)
         pumpRecorder(s, elapsed);
     for (auto& slot : s.slots) {
         Channel* c = slot.get();
-        if (c && c->active() && !c->paused && c->sound != s.recorder.sound)
-            advanceByClock(s, *c, elapsed);
+        if (c && c->active() && !c->paused && c->sound != recorded)
+            advanceByClock(*c, elapsed);
     }
     applyListener(s);
     mixMostAudible(s);
+    const FMOD_RESULT output = outputState(s);
+    return output != FMOD_OK ? output : inputState(s);
 }
 
 } // namespace audioengine

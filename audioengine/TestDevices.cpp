@@ -23,6 +23,8 @@ public:
     void advance(double seconds) override { due_ += seconds * rate_; }
     long read(short* out, long maxFrames) override
     {
+        if (lost_)
+            return 0;
         const long frames = std::min(static_cast<long>(due_), maxFrames);
         if (frames <= 0)
             return 0;
@@ -119,6 +121,17 @@ void renderOutput(FMOD_SYSTEM* system, float* out, int frames)
     }
     s->output->makeCurrent();
     s->output->render(out, frames);
+}
+
+void disconnectTestDevice(FMOD_SYSTEM* system, TestDevice device)
+{
+    System* s = findSystem(system);
+    if (!s)
+        return;
+    if (device == TestDevice::output && s->output)
+        s->output->markLost();
+    if (device == TestDevice::input && s->recorder.device)
+        s->recorder.device->markLost();
 }
 
 int mixedChannelCount(FMOD_SYSTEM* system)

@@ -29,6 +29,12 @@ void advanceClock(FMOD_SYSTEM* system, double ms);
 // Renders `frames` interleaved stereo float frames of the current mix from the loopback device.
 void renderOutput(FMOD_SYSTEM* system, float* out, int frames);
 
+// Which device of a system a test takes away.
+enum class TestDevice { output, input };
+// Makes the device behave from now on as if it had gone away (its audio server died): it reports
+// itself disconnected, and the input delivers no more samples.
+void disconnectTestDevice(FMOD_SYSTEM* system, TestDevice device);
+
 // How many channels are mixed on output voices right now (the rest are virtual).
 int mixedChannelCount(FMOD_SYSTEM* system);
 

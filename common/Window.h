@@ -10,9 +10,10 @@
 // name "varnel.ico", then the video mode. Only SDL's X11 driver gives an OpenGL context, so it is
 // chosen unless the environment names another; without a display SDL would otherwise fall back
 // to its text-terminal driver, which ends the process inside SDL_Init when there is no terminal.
-// A program cannot run without its window: if either SDL call fails, one line naming the call
-// and SDL's error goes to standard error, releaseAudio lets go of the audio engine, SDL shuts
-// down and the process ends with status 1.
+// A program cannot run without its window: if either SDL call fails, one line goes to standard
+// error, releaseAudio lets go of the audio engine, SDL shuts down and the process ends with
+// status 1. The line names the display problem when SDL's X11 driver found no X server ("no
+// display: DISPLAY is not set", "cannot open display :99"), else the failed call and SDL's error.
 void openWindow(int width, int height, int bitsPerPixel, Uint32 flags,
                 const std::function<void()>& releaseAudio);
 

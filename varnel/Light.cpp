@@ -1,5 +1,9 @@
 #include "varnel/Light.h"
 
+#include <GL/gl.h>
+
+#include "common/ModelView.h"
+
 float lightRot[2] = {0, 0};
 float velocity[4] = {0, 0, 0, 0};
 bool upPressed = false, downPressed = false, leftPressed = false, rightPressed = false;
@@ -31,4 +35,13 @@ void moveLight(float timeDiff)
         lightRot[1] = 0;
     if (lightRot[1] > 85)
         lightRot[1] = 85;
+}
+
+Vec4 placeLight()
+{
+    Vec4 world = placeOnSphere(lightRot[0], lightRot[1], 30);
+    GLfloat position[4] = {static_cast<float>(world[0]), static_cast<float>(world[1]),
+                           static_cast<float>(world[2]), 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    return world;
 }

@@ -2,6 +2,8 @@
 #ifndef VARNEL_LIGHT_H
 #define VARNEL_LIGHT_H
 
+#include "vecmath/VecMath.h"
+
 // [0] azimuth (about y), [1] elevation (about z, kept within 0..85), degrees.
 extern float lightRot[2];
 // Turning speeds of the up, down, left and right keys, degrees per millisecond, each within 0..0.1.
@@ -12,5 +14,10 @@ extern float velocityFactor;
 
 // Moves the light by the keys held over a frame of timeDiff milliseconds.
 void moveLight(float timeDiff);
+
+// The light's world position, 30 units out on its orbit, returned; and OpenGL's light placed
+// there. It loads the model-view matrix with the light's own transform, which OpenGL applies to
+// the given position once more: the position it stores is that of the light's transform twice.
+Vec4 placeLight();
 
 #endif

@@ -25,13 +25,33 @@ const double kHzPerValue = 2.691650390625;  // 44100 Hz / 16384: one spectrum va
 const float kWindowMs = 125;
 } // namespace
 
+float wavePeak(const float* wave)
+{
+    float peak = 0;
+    for (int i = 0; i < kWaveValues; i++)
+        if (wave[i] > peak)
+            peak = wave[i];
+    return peak;
+}
+
+float dominantFrequency(const float* spectrum)
+{
+    float best = 0;
+    float bin = 0;
+    for (int i = 0; i < kSpectrumValues - 1; i++) {
+        if (spectrum[i] > kSpectrumFloor && spectrum[i] > best) {
+            best = spectrum[i];
+            bin = static_cast<float>(i);
+        }
+    }
+    return static_cast<float>(bin * kHzPerValue);
+}
+
 void micInput(float* growthRate, float* bendRate)
 {
     float wave[kWaveValues];
     float spectrum[kSpectrumValues];
     float peak = 0;
-    float best = 0;
-    float bin = 0;
     float freq = 0;
 
     FMOD_System_Update(fmodSystem);
@@ -40,21 +60,13 @@ void micInput(float* growthRate, float* bendRate)
     // Loudness: the highest sample, signed.
     result = FMOD_Channel_GetWaveData(channel, wave, kWaveValues, 0);
     ERRCHECK(result);
-    for (int i = 0; i < kWaveValues; i++)
-        if (wave[i] > peak)
-            peak = wave[i];
+    peak = wavePeak(wave);
 
     // Pitch: the strongest spectrum value; the lowest index wins a tie; the last value is left out.
     result = FMOD_Channel_GetSpectrum(channel, spectrum, kSpectrumValues, 0,
                                       FMOD_DSP_FFT_WINDOW_TRIANGLE);
     ERRCHECK(result);
-    for (int i = 0; i < kSpectrumValues - 1; i++) {
-        if (spectrum[i] > kSpectrumFloor && spectrum[i] > best) {
-            best = spectrum[i];
-            bin = static_cast<float>(i);
-        }
-    }
-    freq = static_cast<float>(bin * kHzPerValue);
+    freq = dominantFrequency(spectrum);
 
     volumeAverage += peak;
     frequencyAverage += freq;

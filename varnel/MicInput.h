@@ -19,6 +19,12 @@ extern int   numValues;                // frames summed in the window being fill
 extern float updateTimer;              // start of the window being filled, ms
 extern int   numSeconds;               // start of the current second, ms
 
+// A frame's loudness: the highest of the 512 wave samples, signed (0 when none is above 0).
+float wavePeak(const float* wave);
+// A frame's pitch in Hz: the index of the strongest of the first 8191 of the 8192 spectrum values
+// (the lowest index of equals) times 44100 / 16384 Hz; 0 when none is above 0.01.
+float dominantFrequency(const float* spectrum);
+
 // Lets the engine update, reads the recording's latest wave and spectrum and writes the new
 // growth rate (segment length per ms) and bend rate (degrees per ms). Built with VARNEL_STEADY it
 // runs the same analysis but writes neither.

@@ -9,6 +9,16 @@
 #include "varnel/Light.h"
 #include "varnel/Plant.h"
 
+// The orbit camera the scene is drawn under, with this program's start values.
+float cam_zoom = 60.0f;
+float cam_rotx = 27.0f;
+float cam_roty = 27.0f;
+float cam_tx = 0;
+float cam_ty = 0;
+int cam_lastx = 0;
+int cam_lasty = 0;
+int mouseButtons[3] = {0, 0, 0};
+
 void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambient[4])
 {
     glViewport(0, 0, w, h);
@@ -27,6 +37,16 @@ void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambien
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
+}
+
+void startScene(int w, int h)
+{
+    const GLfloat specular[] = {0.6f, 0.6f, 0.6f, 0.3f};
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    setSceneState(w, h, specular, ambient);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(45, static_cast<double>(static_cast<float>(w) / h), 0.1, 200.0);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void resize(int w, int h)

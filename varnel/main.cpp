@@ -13,23 +13,12 @@
 #include "audioengine/AudioEngine.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
-#include "common/ModelView.h"
 #include "common/Window.h"
 #include "varnel/Light.h"
 #include "varnel/MicInput.h"
 #include "varnel/Plant.h"
 #include "varnel/Scene.h"
 #include "vecmath/VecMath.h"
-
-// The orbit camera, with this program's start values.
-float cam_zoom = 60.0f;
-float cam_rotx = 27.0f;
-float cam_roty = 27.0f;
-float cam_tx = 0;
-float cam_ty = 0;
-int cam_lastx = 0;
-int cam_lasty = 0;
-int mouseButtons[3] = {0, 0, 0};
 
 // The microphone recording (the engine and the channel that plays it are in MicInput).
 FMOD_SOUND* sound = nullptr;
@@ -87,13 +76,7 @@ int SDL_main(int argc, char** argv)
     Uint32 timeThen = 0;
     srand(time(nullptr));
 
-    // OpenGL state.
-    const GLfloat specular[] = {0.6f, 0.6f, 0.6f, 0.3f};
-    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-    setSceneState(kWidth, kHeight, specular, ambient);
-    glMatrixMode(GL_PROJECTION);
-    gluPerspective(45, static_cast<double>(static_cast<float>(kWidth) / kHeight), 0.1, 200.0);
-    glMatrixMode(GL_MODELVIEW);
+    startScene(kWidth, kHeight);
 
     float growthRate = kStartGrowthRate;
     float bendRate = kStartBendRate;
@@ -169,10 +152,7 @@ int SDL_main(int argc, char** argv)
 
         // The light's world position, and OpenGL's light placed there: the model-view matrix
         // still holds the light's transform, which OpenGL applies to the position once more.
-        Vec4 lightPos = placeOnSphere(lightRot[0], lightRot[1], 30);
-        GLfloat lightPosition[4] = {static_cast<float>(lightPos[0]), static_cast<float>(lightPos[1]),
-                                    static_cast<float>(lightPos[2]), 1.0f};
-        glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+        Vec4 lightPos = placeLight();
 
         float growthStep = growthRate * timeDiff;
         float bendStep = bendRate * timeDiff;

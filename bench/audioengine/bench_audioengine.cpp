@@ -1,5 +1,6 @@
 // The engine's per-frame costs: an 8192-value spectrum of the recording channel, and one update
-// of a sound field of 50 looping 3D channels of which 5 are really mixed.
+// of a sound field of 50 looping 3D channels of which 5 are really mixed; and how long after a
+// tone starts at the microphone the programs' frame first sees it.
 #include "audioengine/AudioEngine.h"
 #include "audioengine/TestDevices.h"
 #include "support/AudioCapture.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +109,60 @@ void BM_Update50Channels5Mixed(benchmark::State& state)
     rmdir(dir);
 }
 BENCHMARK(BM_Update50Channels5Mixed)->Unit(benchmark::kMicrosecond);
+
+// The programs' capture at 60 frames a second on the synthetic microphone: silence, then a
+// 12000-amplitude 440 Hz tone from a sample that falls anywhere within a frame. Reported: the mean
+// time from the tone's onset to the end of the first frame whose 512 wave values peak above half
+// the tone's amplitude, and to the end of the first whose 8192-value spectrum is strongest at 440 Hz
+// (values over 0.01 only, as the programs search it).
+void BM_OnsetToAnalysis(benchmark::State& state)
+{
+    const double frameMs = 1000.0 / 60;
+    const int trials = 16;
+    double waveMs = 0, spectrumMs = 0;
+    for (auto _ : state) {
+        waveMs = spectrumMs = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            const long onset = 22050 + trial * 46;  // a sixteenth of a frame apart
+            audioengine::useTestDevices(signalMicrophone([onset](long n) {
+                return n < onset ? short(0)
+                                 : static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / 44100));
+            }));
+            FMOD_SYSTEM* system = nullptr;
+            Capture capture = startEngineWithCapture(&system);
+            check(capture.result, capture.failed);
+            std::vector<float> wave(512), spectrum(8192);
+            double waveAt = -1, spectrumAt = -1;
+            for (int frame = 1; frame < 200 && (waveAt < 0 || spectrumAt < 0); ++frame) {
+                audioengine::advanceClock(system, frameMs);
+                FMOD_System_Update(system);
+                check(FMOD_Channel_GetWaveData(capture.channel, wave.data(), 512, 0), "wave");
+                check(FMOD_Channel_GetSpectrum(capture.channel, spectrum.data(), 8192, 0,
+                                               FMOD_DSP_FFT_WINDOW_TRIANGLE),
+                      "spectrum");
+                const double now = frame * frameMs - onset * 1000.0 / 44100;
+                float peak = 0;
+                for (float v : wave)
+                    peak = std::max(peak, v);
+                if (waveAt < 0 && peak > 6000.0f / 32768)
+                    waveAt = now;
+                int best = 0;
+                for (int i = 0; i < 8191; ++i)
+                    if (spectrum[i] > 0.01f && spectrum[i] > spectrum[best])
+                        best = i;
+                if (spectrumAt < 0 && spectrum[best] > 0.01f && std::abs(best * 44100.0 / 16384 - 440) < 3)
+                    spectrumAt = now;
+            }
+            waveMs += waveAt / trials;
+            spectrumMs += spectrumAt / trials;
+            closeEngine(&system, capture.sound);
+        }
+    }
+    state.counters["wave_ms"] = waveMs;
+    state.counters["spectrum_ms"] = spectrumMs;
+    audioengine::useRealDevices();
+}
+BENCHMARK(BM_OnsetToAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -78,6 +78,26 @@ TEST_F(EngineTest, EveryWindowReadsAFullScaleBinCentredSineAsOne)
     }
 }
 
+TEST_F(EngineTest, EveryWindowReadsADcOffsetAtItsSize)
+{
+    // A quarter of full scale held constant, with a bin-centred sine of half full scale over it.
+    const double hz = 5 * 44100.0 / 128;
+    init(100, [tone = ToneMic{hz, 16384}](short* out, int frames, int rate) mutable {
+        tone(out, frames, rate);
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(out[i] + 8192);
+    });
+    startCapture();
+    step(10, 20);
+    for (int w = FMOD_DSP_FFT_WINDOW_RECT; w < FMOD_DSP_FFT_WINDOW_MAX; ++w) {
+        std::vector<float> spectrum(64);
+        ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 64, 0, static_cast<FMOD_DSP_FFT_WINDOW>(w)),
+                  FMOD_OK);
+        EXPECT_NEAR(spectrum[0], 0.25f, 0.005f) << w;
+        EXPECT_NEAR(spectrum[5], 0.5f, 0.005f) << w;
+    }
+}
+
 TEST_F(EngineTest, WindowsDifferInLeakageOfAnOffCentreTone)
 {
     // Halfway between two bins of a 1024-value spectrum: the rectangular window leaks the most,
@@ -99,33 +119,39 @@ TEST_F(EngineTest, WindowsDifferInLeakageOfAnOffCentreTone)
     }
 }
 
-TEST_F(EngineTest, RecordingPlaysAFixedDelayBehindWithoutGapsOrRepeats)
+TEST_F(EngineTest, RecordingReadsUpToTheRecordPositionWithoutGapsOrRepeats)
 {
     // The microphone counts samples; whatever the time between updates, even longer than the
-    // 125 ms recording buffer, the channel's history is the count without a gap or a repeat.
-    long long counter = 0;
-    init(100, [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    });
-    startCapture();
-    const double steps[] = {1, 16.7, 3, 130, 300, 0.5, 40, 200, 16.7, 16.7, 90};
-    for (double ms : steps) {
-        step(ms);
-        std::vector<float> wave(16384);
-        ASSERT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave.data(), 16384, 0), FMOD_OK);
-        // The newest sample lags the newest recorded one by the same fixed delay each time.
-        const long long newest = std::lround(wave.back() * 32768.0) + 15000;
-        const long long delay = (((counter - 1) % 30000 - newest) % 30000 + 30000) % 30000;
-        if (counter > 1024) {
-            EXPECT_EQ(delay, 1024) << "after " << ms << " ms";
+    // 125 ms recording buffer, the channel's wave data is the count without a gap or a repeat, up
+    // to the newest recorded sample: no cushion for an output voice, heard or not (a heard
+    // channel's voice keeps its own).
+    for (const float volume : {0.0f, 1.0f}) {
+        SCOPED_TRACE(volume);
+        long long counter = 0;
+        if (volume > 0) {
+            ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
+            ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
         }
-        for (size_t i = 1; i < wave.size(); ++i) {
-            const long long a = std::lround(wave[i - 1] * 32768.0) + 15000;
-            const long long b = std::lround(wave[i] * 32768.0) + 15000;
-            if (counter - 1024 - static_cast<long long>(wave.size() - i) - 1 < 0)
-                continue;  // before the first recorded sample: silence
-            ASSERT_EQ((a + 1) % 30000, b) << "at " << i << " after " << ms << " ms";
+        init(100, [&counter](short* out, int frames, int) {
+            for (int i = 0; i < frames; ++i)
+                out[i] = static_cast<short>(counter++ % 30000 - 15000);
+        });
+        startCapture();
+        ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, volume), FMOD_OK);
+        const double steps[] = {1, 16.7, 3, 130, 300, 0.5, 40, 200, 16.7, 16.7, 90};
+        for (double ms : steps) {
+            step(ms);
+            std::vector<float> wave(16384);
+            ASSERT_EQ(FMOD_Channel_GetWaveData(recordChannel, wave.data(), 16384, 0), FMOD_OK);
+            const long long newest = std::lround(wave.back() * 32768.0) + 15000;
+            EXPECT_EQ(newest, (counter - 1) % 30000) << "after " << ms << " ms";
+            for (size_t i = 1; i < wave.size(); ++i) {
+                const long long a = std::lround(wave[i - 1] * 32768.0) + 15000;
+                const long long b = std::lround(wave[i] * 32768.0) + 15000;
+                if (counter - static_cast<long long>(wave.size() - i) - 1 < 0)
+                    continue;  // before the first recorded sample: silence
+                ASSERT_EQ((a + 1) % 30000, b) << "at " << i << " after " << ms << " ms";
+            }
         }
     }
 }

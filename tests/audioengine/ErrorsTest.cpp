@@ -2,6 +2,9 @@
 #include "EngineFixture.h"
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <sys/stat.h>
 
 using namespace enginetest;
@@ -66,8 +69,20 @@ TEST_F(EngineTest, SoundFileErrors)
         in.read(&head[0], 30);
         std::ofstream(temp.path("cut.wav"), std::ios::binary) << head;
     }
+    // Rates a damaged header may claim: below 8 Hz is no sound (0 Hz once played at 1 Hz).
+    writeTone(temp.path("rate7.wav"), 1, 0.5, 0.5, 1, 7);
+    writeTone(temp.path("rate8.wav"), 1, 0.5, 0.5, 1, 8);
+    {
+        std::ifstream in(temp.path("good.wav"), std::ios::binary);
+        std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        wav.replace(24, 8, std::string(8, '\0'));  // sample rate and byte rate of the format chunk
+        std::ofstream(temp.path("rate0.wav"), std::ios::binary) << wav;
+    }
     struct Case { std::string file; FMOD_RESULT expected; };
     const Case cases[] = {
+        {temp.path("rate0.wav"), FMOD_ERR_FORMAT},
+        {temp.path("rate7.wav"), FMOD_ERR_FORMAT},
+        {temp.path("rate8.wav"), FMOD_OK},
         {temp.path("missing.aif"), FMOD_ERR_FILE_NOTFOUND},
         {temp.path("missing/inside.aif"), FMOD_ERR_FILE_NOTFOUND},
         {temp.path("text.wav"), FMOD_ERR_FORMAT},
@@ -285,4 +300,50 @@ TEST_F(EngineTest, SoundFileSamplesOutsideFullScaleReadWithinIt)
         ASSERT_TRUE(std::isfinite(v)) << v;
     for (float v : out)
         ASSERT_TRUE(std::isfinite(v)) << v;
+}
+
+TEST_F(EngineTest, ALostDeviceFailsEveryCallThatNeedsIt)
+{
+    // The input goes first: the recording's reads and the update say so, nothing else does.
+    init();
+    startCapture();
+    writeTone(temp.path("t.wav"), 440, 0.5);
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* emitter = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), fileMode, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &emitter), FMOD_OK);
+    step(20, 5);
+    std::vector<float> values(8192);
+    const FMOD_VECTOR here{1, 0, 0}, still{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
+    struct Call { const char* name; std::function<FMOD_RESULT()> call; bool needsOutput; bool needsInput; };
+    const Call calls[] = {
+        {"update", [&] { return FMOD_System_Update(system); }, true, true},
+        {"recording's wave data", [&] { return FMOD_Channel_GetWaveData(recordChannel, values.data(), 512, 0); },
+         false, true},
+        {"recording's spectrum",
+         [&] { return FMOD_Channel_GetSpectrum(recordChannel, values.data(), 8192, 0, FMOD_DSP_FFT_WINDOW_TRIANGLE); },
+         false, true},
+        {"emitter's wave data", [&] { return FMOD_Channel_GetWaveData(emitter, values.data(), 512, 0); }, false, false},
+        {"listener", [&] { return FMOD_System_Set3DListenerAttributes(system, 0, &here, &still, &forward, &up); },
+         true, false},
+        {"3D settings", [&] { return FMOD_System_Set3DSettings(system, 1, 1, 1); }, true, false},
+        {"play", [&] { return FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, true, &emitter); }, true, false},
+        {"place", [&] { return FMOD_Channel_Set3DAttributes(emitter, &here, &still); }, true, false},
+        {"unpause", [&] { return FMOD_Channel_SetPaused(emitter, false); }, true, false},
+        {"volume", [&] { return FMOD_Channel_SetVolume(emitter, 1); }, true, false},
+    };
+    for (const auto& [lost, outputGone] : {std::pair{audioengine::TestDevice::input, false},
+                                           std::pair{audioengine::TestDevice::output, true}}) {
+        audioengine::disconnectTestDevice(system, lost);
+        for (const Call& c : calls) {
+            const FMOD_RESULT expected = c.needsOutput && outputGone ? FMOD_ERR_OUTPUT_DRIVERCALL
+                                         : c.needsInput              ? FMOD_ERR_RECORD
+                                                                     : FMOD_OK;
+            EXPECT_EQ(c.call(), expected) << c.name << (outputGone ? ", output and input lost" : ", input lost");
+        }
+    }
+    // Shutting down still works.
+    EXPECT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_Release(recording), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
 }

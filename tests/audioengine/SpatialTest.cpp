@@ -210,9 +210,63 @@ TEST_F(SpatialTest, VirtualChannelsKeepTheirPlaceInTime)
     ASSERT_EQ(FMOD_Channel_Set3DAttributes(nearer, &away, nullptr), FMOD_OK);
     step(100, 8);  // 1.1 s in all: 48510 frames, so the loop has wrapped to 4410
     for (FMOD_CHANNEL* c : {nearer, farther}) {
-        float wave[2] = {};
-        ASSERT_EQ(FMOD_Channel_GetWaveData(c, wave, 2, 0), FMOD_OK);
-        EXPECT_NEAR(wave[1] * 100000.0f, 4409.0f, 1.0f);
-        EXPECT_NEAR((wave[1] - wave[0]) * 100000.0f, 1.0f, 0.01f);
+        // 8192 frames back from there: over the loop's seam, from frame 40318 to 44099 and on
+        // from 0 to 4409.
+        std::vector<float> wave(8192);
+        ASSERT_EQ(FMOD_Channel_GetWaveData(c, wave.data(), 8192, 0), FMOD_OK);
+        EXPECT_NEAR(wave.back() * 100000.0f, 4409.0f, 1.0f);
+        EXPECT_NEAR(wave.front() * 100000.0f, 40318.0f, 1.0f);
+        for (size_t i = 1; i < wave.size(); ++i) {
+            if (i != 3782) {
+                ASSERT_NEAR((wave[i] - wave[i - 1]) * 100000.0f, 1.0f, 0.01f) << i;
+            }
+        }
     }
+
+    // A channel just started has played 10 ms: before those 441 frames it reads silence.
+    FMOD_CHANNEL* fresh = emit(sound, {0, 0, 5});
+    step(10);
+    std::vector<float> wave(1024, 1.0f);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(fresh, wave.data(), 1024, 0), FMOD_OK);
+    EXPECT_EQ(std::count(wave.begin(), wave.begin() + 583, 0.0f), 583);
+    EXPECT_NEAR(wave[584] * 100000.0f, 1.0f, 0.01f);
+    EXPECT_NEAR(wave.back() * 100000.0f, 440.0f, 0.01f);
+}
+
+TEST_F(SpatialTest, VoicesChangeHandsWithoutClicks)
+{
+    // Ten emitters of one tone on a circle sound in phase, so each side of the output is the tone
+    // times the summed gains of the mixed emitters. The listener goes once round the same circle,
+    // a degree every 10 ms frame (at rest as far as doppler goes): with two voices, channels gain
+    // and lose them all the way round. Their output is part of what all ten mixed at once give, so
+    // as long as voices start and stop smoothly no step between two samples may be larger.
+    auto largestStepCircling = [this](int voices) {
+        EXPECT_EQ(FMOD_System_Release(system), FMOD_OK);
+        EXPECT_EQ(FMOD_System_Create(&system), FMOD_OK);
+        EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, voices), FMOD_OK);
+        init(1000);
+        FMOD_SOUND* sound = tone(440);
+        auto onCircle = [](double degrees) {
+            const double a = degrees * pi / 180;
+            return FMOD_VECTOR{static_cast<float>(10 * std::cos(a)), 0, static_cast<float>(10 * std::sin(a))};
+        };
+        for (int i = 0; i < 10; ++i)
+            emit(sound, onCircle(36 * i + 18));
+        listener(onCircle(0), {0, 0, 0});
+        std::vector<float> out = render(100);
+        for (int degree = 1; degree <= 360; ++degree) {
+            listener(onCircle(degree), {0, 0, 0});
+            const std::vector<float> frame = render(10);
+            out.insert(out.end(), frame.begin(), frame.end());
+        }
+        float largest = 0;
+        for (size_t i = 2 * 4410 + 2; i < out.size(); ++i)  // past the start
+            largest = std::max(largest, std::fabs(out[i] - out[i - 2]));
+        return largest;
+    };
+    const float allMixed = largestStepCircling(10);
+    const float handedOn = largestStepCircling(2);
+    std::printf("largest step: ten voices %.4f, two voices %.4f\n", allMixed, handedOn);
+    EXPECT_GT(allMixed, 0.02f);
+    EXPECT_LE(handedOn, allMixed);
 }

@@ -137,6 +137,20 @@ expect_one_sdl_error() {
   grep -q "^$1 failed: .\\+" "$work/err.txt" || fail "the line does not name $1 and its error"
 }
 
+# expect_one_line LINE WITHOUT: checks that the program ended with status 1 and that standard error
+# holds LINE alone; WITHOUT ("without DISPLAY") says in the message what it ran without.
+expect_one_line() {
+  ((status == 1)) || fail "exit status $status $2, expected 1"
+  [[ $(cat "$work/err.txt") == "$1" ]] || fail "standard error is not the one line \"$1\" $2"
+}
+
+# A display name (":N") where no X server listens.
+absent_display() {
+  local n=900
+  while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+  echo ":$n"
+}
+
 # Starts an X server without OpenGL (GLX) and points DISPLAY at it; its log is $work/xvfb.log.
 start_xvfb_without_glx() {
   exec 3>"$work/displayfd"

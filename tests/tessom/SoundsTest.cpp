@@ -1,10 +1,12 @@
 // The 17 sound files in the repository: what scripts/make-sounds makes, byte for byte, and of the
-// form tessom's emitters expect (short mono 16-bit AIFF loops, each of its own).
+// form tessom's emitters expect (short mono 16-bit AIFF loops, each of its own, that loop without a
+// click: the step from the last sample back to the first is no larger than the steps within).
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +60,13 @@ TEST(Sounds, AreShortMonoLoopsEachOfItsOwnAsTheScriptMakesThem)
         for (short s : samples)
             sum += static_cast<double>(s) * s;
         EXPECT_GT(std::sqrt(sum / samples.size()), 0.05 * 32768) << "too quiet";
+        ASSERT_GT(samples.size(), 1u);
+        int largestStep = 0;
+        for (size_t i = 1; i < samples.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+        const int seam = std::abs(samples.front() - samples.back());
+        EXPECT_LE(seam, largestStep) << "clicks where it loops: from " << samples.back() << " to "
+                                     << samples.front();
     }
     EXPECT_EQ(contents.size(), 17u) << "two files are the same";
     EXPECT_TRUE(remade) << command << " failed";

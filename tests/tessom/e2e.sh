@@ -168,14 +168,17 @@ nofile)
   ;;
 nox)
   sounds_up_to 17
-  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
+  # either); then DISPLAY naming a display where no X server listens.
   for driver in x11 ""; do
     run_without_terminal "$driver"
-    ((status == 1)) || fail "exit status $status without an X server, expected 1"
-    grep -q '^SDL_Init failed: .\+' "$work/err.txt" || fail "no line naming SDL_Init and its error"
-    [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
+    expect_one_line "no display: DISPLAY is not set" "without DISPLAY"
     [[ ! -s "$work/out.txt" ]] || fail "standard output is not empty"
   done
+  display=$(absent_display)
+  DISPLAY=$display run_without_terminal ""
+  expect_one_line "cannot open display $display" "without an X server on $display"
+  [[ ! -s "$work/out.txt" ]] || fail "standard output is not empty"
   ;;
 noglx)
   sounds_up_to 17

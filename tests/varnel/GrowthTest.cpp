@@ -47,6 +47,21 @@ TEST_F(GrowthTest, StemGrowsAtOnceRootsOneSegmentAfterAnotherAtTenTimesTheSpeed)
     }
 }
 
+TEST_F(GrowthTest, RootsTurnTowardThePointFarBelowByFlexLessOne)
+{
+    // Tilted about one axis, back toward straight down: all of 3 degrees, 4 (flex - 1) of 7.
+    const float cases[][4] = {{3, 0, 0, 0}, {0, -7, 0, -3}, {-8, 0, -4, 0}};
+    branch& base = root_ptr[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c[0] << ", " << c[1]);
+        base.rotation[0] = base.restRotation[0] = c[0];
+        base.rotation[2] = base.restRotation[2] = c[1];
+        growPlant(light, 0, 0);
+        EXPECT_NEAR(base.rotation[0], c[2], 1e-4);
+        EXPECT_NEAR(base.rotation[2], c[3], 1e-4);
+    }
+}
+
 TEST_F(GrowthTest, ZeroStepsLeaveTheStemAsItIs)
 {
     for (int frame = 0; frame < 30; frame++)
@@ -125,11 +140,51 @@ INSTANTIATE_TEST_SUITE_P(
                  Vec4(0, 1, 10, 1), 13, 0},
         BendCase{"a step below rest - flex is dropped", false, 3, 10, -6.5f, 1,
                  Vec4(0, 1, -10, 1), -6.5f, 0},
+        // Leaning 20 degrees toward +z, with the target 10 degrees that way: back by a step.
+        BendCase{"measured from the current angle, not the rest angle", false, 0, 30, 20, 1,
+                 Vec4(0, 9.848078f, 1.736482f, 1), 19, 0},
         BendCase{"a root steps by flex - 1 whatever the bend step", true, 0, 5, 0, 0,
                  Vec4(0, 10, 10, 1), 4, 0},
         BendCase{"a root never steps past the target", true, 0, 5, 0, 0,
                  Vec4(0, 10, 0.5, 1), kSmallAngle, 0}),
     [](const ::testing::TestParamInfo<BendCase>& info) { return "case" + std::to_string(info.index); });
+
+// The growth pass leaves the matrix at the segment's tip (its angles after this call's bend, then
+// its length), where its child finds the target. The parent, a root segment, turns by its own
+// 5 degrees; the child, with a step larger than any angle, turns right onto the target as seen
+// from the parent's new tip.
+TEST(ChildFrame, AChildTurnsTowardTheTargetAsSeenFromItsParentsTip)
+{
+    GLContext gl;
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    const float bendStep = 1000;
+    const Vec4 target(7, 12, 9, 1);
+    const float starts[][3] = {{30, 40, 1.5f}, {-60, 25, 2}, {10, -35, 0.5f}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(testing::Message() << "parent at " << start[0] << ", " << start[1]);
+        branch parent(true, 1, 0.2f, start[2], 2.0f, nullptr, start[0], 0, start[1], 6, 0);
+        branch child(false, 1, 0.2f, 0, 2.0f, &parent, 0, 0, 0, 180, 0);
+        parent.setChild(&child);
+        glLoadIdentity();
+        glPushMatrix();
+        parent.phototropism(target, bendStep, 0);
+        EXPECT_EQ(GLContext::modelViewDepth(), 1);
+        EXPECT_EQ(std::fabs(parent.rotation[0] - start[0]), 5.0f);
+        EXPECT_EQ(std::fabs(parent.rotation[2] - start[1]), 5.0f);
+
+        // The target in the child's frame: undo the parent's length, then its turns, last first.
+        const Transform back = lift(-parent.length)
+                                   .then(turn(2, -parent.rotation[2]))
+                                   .then(turn(1, -parent.rotation[1]))
+                                   .then(turn(0, -parent.rotation[0]));
+        const Vec3 local = back.apply(target[0], target[1], target[2]);
+        const double degrees = 180 / 3.141592653589793;
+        const double aboutX = std::acos(local[1] / std::hypot(local[2], local[1])) * degrees;
+        const double aboutZ = std::acos(local[1] / std::hypot(local[0], local[1])) * degrees;
+        EXPECT_NEAR(child.rotation[0], local[2] < 0 ? -aboutX : aboutX, 1e-3);
+        EXPECT_NEAR(child.rotation[2], local[0] > 0 ? -aboutZ : aboutZ, 1e-3);
+    }
+}
 
 TEST_F(GrowthTest, StemSegmentsBranchOncePastHalfLengthWithTheirOwnDrawsInOrder)
 {
@@ -140,39 +195,39 @@ TEST_F(GrowthTest, StemSegmentsBranchOncePastHalfLengthWithTheirOwnDrawsInOrder)
     EXPECT_EQ(stem_ptr[1].length, 1.0f);
     EXPECT_EQ(arraysIn(stem_ptr), 1) << "exactly half length does not branch";
 
-    srand(99);
+    srand(275);
     growPlant(light, 0, 0.25f);
     ASSERT_EQ(arraysIn(stem_ptr), 9);
     EXPECT_EQ(arraysIn(root_ptr), 45);
 
-    // Replay the draws: the side chains of elements 1, 3, 5 and 7, two each, in that order.
-    srand(99);
+    // The angles (x, z) of elements 0, 1 and 9 of the side chains of elements 1, 3, 5 and 7, two
+    // each, in that order, drawn after srand(275). Element 0 leans away: x from -70 to 69; within
+    // +-50 (chains 1 and 3 to 7) z is 50..69, negated when its sign draw is above 10 (chain 3's
+    // is 18, chain 6's 11; chains 1 and 7 draw exactly 10 and stay positive; chains 4 and 7 have
+    // |x| = 50); beyond 50 (chains 2 and 8) z is drawn like x.
+    const float angles[8][6] = {
+        {23, 57, 6, -5, 3, -9},   {62, 27, -9, 4, 4, -9},  {37, -58, 7, 9, -6, 1},
+        {-50, 66, 1, 1, -9, -1},  {-3, 54, -1, -10, -7, -2}, {-14, -52, 5, -7, -5, -1},
+        {50, 68, -2, 3, 0, -1},   {57, 28, 2, 2, -6, -1},
+    };
+    int chainIndex = 0;
     for (int e : {1, 3, 5, 7}) {
         branch& starter = stem_ptr[e];
         ASSERT_EQ(starter.children.size(), 3u);
-        for (int chain = 1; chain <= 2; chain++) {
+        for (int chain = 1; chain <= 2; chain++, chainIndex++) {
             SCOPED_TRACE(testing::Message() << "element " << e << " chain " << chain);
+            const float* expect = angles[chainIndex];
             branch* b = starter.children[chain];
+            EXPECT_EQ(b->getParent(), &starter);
             for (int j = 0; j < 10; j++, b = b->children.empty() ? nullptr : b->children[0]) {
                 ASSERT_NE(b, nullptr);
-                float x = static_cast<float>(rand() % 20 - 10);
-                float z = static_cast<float>(rand() % 20 - 10);
-                float flex = 5.0f;
-                if (j == 0) {
-                    flex = 2.0f;
-                    x = static_cast<float>(rand() % 140 - 70);
-                    if (std::fabs(x) > 50) {
-                        z = static_cast<float>(rand() % 140 - 70);
-                    } else {
-                        z = static_cast<float>(rand() % 20 + 50);
-                        if (rand() % 20 > 10)
-                            z = -z;
-                    }
-                    EXPECT_EQ(b->getParent(), &starter);
+                SCOPED_TRACE(j);
+                const int at = j == 0 ? 0 : j == 1 ? 2 : j == 9 ? 4 : -1;
+                if (at >= 0) {
+                    EXPECT_EQ(b->rotation[0], expect[at]);
+                    EXPECT_EQ(b->rotation[2], expect[at + 1]);
                 }
-                EXPECT_EQ(b->rotation[0], x);
-                EXPECT_EQ(b->rotation[2], z);
-                EXPECT_EQ(b->flex, flex);
+                EXPECT_EQ(b->flex, j == 0 ? 2.0f : 5.0f);
                 EXPECT_EQ(b->level, 2);
                 EXPECT_EQ(b->maxLength, 1.0f);
                 EXPECT_EQ(b->radius, static_cast<float>(0.2f * 0.8));
@@ -208,6 +263,24 @@ TEST_F(GrowthTest, RootBaseStartsFourFullLengthChainsAndDropsToLevelZero)
             EXPECT_LE(std::fabs(first->rotation[2]), 69.0f);
         }
         EXPECT_EQ(first->children[0]->flex, 10.0f);
+    }
+
+    // The roots' other level-1 segments, in the first chain and in the base's side chains, start
+    // chains of level 2 and a third of their full length.
+    branch* starters[] = {&root_ptr[1], base.children[1]->children[0]};
+    for (int frame = 0; frame < 10 && starters[1]->children.size() == 1; frame++)
+        growPlant(light, 0, 0.11f);
+    for (branch* starter : starters) {
+        ASSERT_EQ(starter->level, 1);
+        ASSERT_EQ(starter->children.size(), 3u);
+        for (size_t c = 1; c < 3; c++) {
+            for (branch* b = starter->children[c]; b != nullptr;
+                 b = b->children.empty() ? nullptr : b->children[0]) {
+                EXPECT_EQ(b->level, 2);
+                EXPECT_EQ(b->maxLength, 2.0f / 3);
+                EXPECT_EQ(b->radius, static_cast<float>(starter->radius * 0.8));
+            }
+        }
     }
 }
 

@@ -1,6 +1,8 @@
-// The light's orbit: key speeds and the elevation's clamps (moveLight).
+// The light's orbit: key speeds and the elevation's clamps (moveLight), and where the light is
+// placed (placeLight, on an offscreen GL context).
 #include <gtest/gtest.h>
 
+#include "PlantHelpers.h"
 #include "varnel/Light.h"
 
 namespace {
@@ -59,6 +61,34 @@ TEST_F(LightTest, SpeedBuildsUpOverASecondAndAZeroStepMovesNothing)
     moveLight(0);
     EXPECT_FLOAT_EQ(lightRot[1], 25.0f);
     EXPECT_EQ(velocity[1], 0.0f) << "a key that is not held never goes below 0";
+}
+
+TEST_F(LightTest, PlacedThirtyOutTurnedUpThenRoundWithOpenGLsLightTheSameTurnFurther)
+{
+    GLContext gl;
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    const float angles[][2] = {{0, 0}, {90, 30}, {200, 85}, {-45, 10}, {400, 60}};
+    for (const auto& a : angles) {
+        SCOPED_TRACE(testing::Message() << "azimuth " << a[0] << ", elevation " << a[1]);
+        lightRot[0] = a[0];
+        lightRot[1] = a[1];
+        const Vec4 world = placeLight();
+
+        // Up by the elevation about z, then round by the azimuth about y.
+        const Transform orbit = turn(1, a[0]).then(turn(2, a[1]));
+        const Vec3 expect = orbit.apply(30, 0, 0);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(world[i], expect[i], 1e-4);
+        EXPECT_EQ(world[3], 1.0);
+
+        // OpenGL applies the light's transform, still loaded, to that position once more.
+        GLfloat stored[4];
+        glGetLightfv(GL_LIGHT0, GL_POSITION, stored);
+        const Vec3 twice = orbit.apply(expect[0] + 30, expect[1], expect[2]);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(stored[i], twice[i], 1e-4);
+        EXPECT_EQ(stored[3], 1.0f);
+    }
 }
 
 } // namespace

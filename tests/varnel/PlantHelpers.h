@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,56 @@ inline void growFully(const Vec4& light = Vec4(30, 0, 0, 1))
 {
     for (int frame = 0; frame < 400; frame++)
         growPlant(light, 0.05f, 0.05f);
+}
+
+// A 4x4 transform of doubles, row-major, acting on column vectors: the test's own arithmetic.
+struct Transform
+{
+    double m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    Transform then(const Transform& t) const  // this * t: t acts first
+    {
+        Transform r;
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++) {
+                r.m[i][j] = 0;
+                for (int k = 0; k < 4; k++)
+                    r.m[i][j] += m[i][k] * t.m[k][j];
+            }
+        return r;
+    }
+    Vec3 apply(double x, double y, double z) const
+    {
+        return Vec3(m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3],
+                    m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3],
+                    m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]);
+    }
+};
+
+// A turn by `degrees` about axis a (0 x, 1 y, 2 z), counter-clockwise looking down the axis.
+inline Transform turn(int a, double degrees)
+{
+    const double r = degrees * 3.141592653589793 / 180;
+    const int u = (a + 1) % 3, v = (a + 2) % 3;
+    Transform t;
+    t.m[u][u] = std::cos(r);
+    t.m[u][v] = -std::sin(r);
+    t.m[v][u] = std::sin(r);
+    t.m[v][v] = std::cos(r);
+    return t;
+}
+
+inline Transform lift(double y)
+{
+    Transform t;
+    t.m[1][3] = y;
+    return t;
+}
+
+// From a segment's base frame to its tip frame: about x, then y, then z, then along its length.
+inline Transform tipOf(const branch& b)
+{
+    return turn(0, b.rotation[0]).then(turn(1, b.rotation[1])).then(turn(2, b.rotation[2])).then(lift(b.length));
 }
 
 #endif

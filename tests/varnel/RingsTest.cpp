@@ -129,6 +129,58 @@ TEST_F(RingsTest, RootBaseSlotsLineUpUnderTheRoll)
     EXPECT_NEAR(vertex(s, 6).x, 0.1f, 1e-7);
 }
 
+void expectRingAt(const branch& b, const Transform& tip)
+{
+    for (int k = 0; k < 6; k++) {
+        SCOPED_TRACE(testing::Message() << "slot " << k);
+        const Vec3 p = tip.apply(slotX(k, b.radius), 0, slotZ(k, b.radius));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(b.vertexRing[k][i], p[i], 2e-5);
+        const Vec3 n = norm(p - tip.apply(0, 0, 0));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(b.normalRing[k][i], n[i], 2e-5);
+    }
+}
+
+TEST_F(RingsTest, TipRingsTurnAboutXThenYThenZAndSitAtTheTip)
+{
+    struct Case
+    {
+        bool root;
+        float x, z, length;
+    };
+    const Case cases[] = {{false, 30, 40, 1.5f}, {false, -60, 25, 2}, {true, -20, 35, 1.25f}, {true, 45, -70, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.root ? "root" : "stem") << " at " << c.x << ", " << c.z);
+        branch& base = c.root ? root_ptr[0] : stem_ptr[0];
+        base.rotation[0] = c.x;
+        base.rotation[2] = c.z;
+        base.length = c.length;
+        placeRings();
+        expectRingAt(base, (c.root ? turn(2, 180) : Transform()).then(tipOf(base)));
+    }
+}
+
+TEST_F(RingsTest, RingsSitOnTheTipsTheGrowthPassLeaves)
+{
+    // Bent and grown: every angle has moved off its rest angle by now.
+    for (int frame = 0; frame < 12; frame++)
+        growPlant(Vec4(10, 20, -15, 1), 0.5f, 0.08f);
+    placeRings();
+    for (bool root : {false, true}) {
+        branch* chain = root ? root_ptr : stem_ptr;
+        Transform tip = root ? turn(2, 180) : Transform();
+        for (int i = 0; i < 10; i++) {
+            SCOPED_TRACE(testing::Message() << (root ? "root " : "stem ") << i);
+            if (!root) {
+                EXPECT_NE(chain[i].rotation[0], chain[i].restRotation[0]);
+            }
+            tip = tip.then(tipOf(chain[i]));
+            expectRingAt(chain[i], tip);
+        }
+    }
+}
+
 TEST_F(RingsTest, EverySegmentOfAFullPlantDrawsAClosedTubeFromTheRingBelow)
 {
     growFully();

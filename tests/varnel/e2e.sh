@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window light pause newplant zoom nomic nox noglx. PROGRAM is the executable, PIXELS
+# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the executable, PIXELS
 # the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
 # the origin, which lands at the window's centre: the stem grows above it, the roots below.
 set -euo pipefail
@@ -22,7 +22,26 @@ plant_above() { "$pixels" plant "$work/$1.ppm" 250 100 550 300; }
 plant_below() { "$pixels" plant "$work/$1.ppm" 250 300 550 500; }
 plant_all() { "$pixels" plant "$work/$1.ppm" 150 50 650 550; }
 
+# The desktop's audio server goes away while the program runs: its next microphone read fails, so
+# it ends through its error check with the one line and status 255 instead of growing on the last
+# sound it heard.
+lost_audio() {
+  start
+  sleep 2
+  pactl exit || fail "could not stop the desktop's PulseAudio"
+  local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the audio server went away"
+  wait "$pid" || status=$?
+  pid=
+  echo "status $status, last line: $(tail -n1 "$work/out.txt")"
+  ((status == 255)) || fail "exit status $status after the audio server went away, expected 255"
+  [[ $(tail -n1 "$work/out.txt") == 'FMOD error! (63) '* ]] || fail "no \"FMOD error! (63) \" line at the end"
+  [[ $(grep -c '^FMOD error!' "$work/out.txt") == 1 ]] || fail "more than one error line"
+}
+
 case $case_name in
+lostaudio) lost_audio ;;
 window)
   start
   expect_window_names
@@ -53,6 +72,16 @@ light)
   ((left <= count / 4)) || fail "the light did not move away from $x0,$y0-$x1,$y1"
   changed=$("$pixels" diff "$work/a.ppm" "$work/b.ppm" "$x0" "$y0" "$x1" "$y1")
   ((changed > 0)) || fail "the picture did not change where the light was"
+  # Released, the light slows to a stop within a second and stays where it stopped.
+  sleep 1.5
+  shot c
+  sleep 1
+  shot d
+  read -r count x0 y0 x1 y1 <<<"$("$pixels" bright "$work/c.ppm" 0 0 800 600 250)"
+  ((count >= 20)) || fail "no light sphere after the release ($count bright pixels)"
+  still=$("$pixels" bright "$work/d.ppm" "$x0" "$y0" "$x1" "$y1" 250 | cut -d' ' -f1)
+  echo "light after the release at $x0,$y0-$x1,$y1 with $count pixels; $still there a second later"
+  ((still * 4 >= count * 3)) || fail "the light kept moving after Right was released"
   quit
   ;;
 pause)
@@ -120,6 +149,23 @@ zoom)
   ((after * 10 > before * 13)) || fail "the plant did not grow larger on screen ($before -> $after)"
   quit
   ;;
+resize)
+  # A smaller window: the viewport and projection follow, so the origin, and the grid around it,
+  # sit at its centre again (with the old viewport only a corner of the grid would show).
+  start
+  sleep 2
+  xdotool windowsize --sync "$wid" 400 300 || xdotool windowsize "$wid" 400 300
+  sleep 1
+  shot a
+  read -r width height < <(identify -format "%w %h\n" "$work/a.ppm")
+  grid=$("$pixels" count "$work/a.ppm" 150 100 250 200 26 26 26 3)
+  echo "window ${width}x$height: $grid grid pixels around the centre"
+  ((width == 400 && height == 300)) || fail "the window is ${width}x$height after the resize"
+  ((grid >= 1000)) || fail "the grid is not around the new centre ($grid pixels)"
+  # Keys go to the window under the pointer, which the smaller window left outside.
+  xdotool mousemove --window "$wid" 200 150
+  quit
+  ;;
 nomic)
   run_watching_for_windows
   ((windows == 0)) || fail "a window opened although the audio set-up failed"
@@ -129,11 +175,15 @@ nomic)
   [[ $(wc -l <"$work/out.txt") == 1 ]] || fail "more than the one error line on standard output"
   ;;
 nox)
-  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
+  # either); then DISPLAY naming a display where no X server listens.
   for driver in x11 ""; do
     run_without_terminal "$driver"
-    expect_one_sdl_error SDL_Init "without an X server"
+    expect_one_line "no display: DISPLAY is not set" "without DISPLAY"
   done
+  display=$(absent_display)
+  DISPLAY=$display run_without_terminal ""
+  expect_one_line "cannot open display $display" "without an X server on $display"
   ;;
 noglx)
   run_without_glx

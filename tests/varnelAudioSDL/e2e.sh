@@ -66,12 +66,17 @@ nomic)
   expect_output $'FMOD error! (63) An error occured trying to initialize the recording device. \n'
   ;;
 nox)
-  # Once with SDL's video driver chosen, once left to SDL (and no terminal either).
+  # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
+  # either); then DISPLAY naming a display where no X server listens.
   for driver in x11 ""; do
     run_without_terminal "$driver"
-    expect_one_sdl_error SDL_Init "without an X server"
+    expect_one_line "no display: DISPLAY is not set" "without DISPLAY"
     expect_output ""
   done
+  display=$(absent_display)
+  DISPLAY=$display run_without_terminal ""
+  expect_one_line "cannot open display $display" "without an X server on $display"
+  expect_output ""
   ;;
 noglx)
   run_without_glx
