@@ -184,8 +184,10 @@ FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system);
 // FMOD_ERR_INITIALIZED; a number out of range gives FMOD_ERR_INVALID_PARAM.
 FMOD_RESULT FMOD_System_SetSoftwareChannels(FMOD_SYSTEM* system, int numsoftwarechannels);
 // Opens the default output device and makes room for `maxchannels` channels (1 to 4096, else
-// FMOD_ERR_INVALID_PARAM). `flags` and `extradriverdata` are not read. FMOD_ERR_INITIALIZED when
-// open already; FMOD_ERR_OUTPUT_INIT when there is no usable output device.
+// FMOD_ERR_INVALID_PARAM). `flags` is not read. `extradriverdata` is null for the default devices,
+// as the programs pass it, or points to an audioengine::TestDevices (TestDevices.h) for the test
+// devices; anything else gives FMOD_ERR_INVALID_PARAM. FMOD_ERR_INITIALIZED when open already;
+// FMOD_ERR_OUTPUT_INIT when there is no usable output device.
 FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAGS flags,
                              void* extradriverdata);
 // Stops the recording and every channel, closes the devices and ends the channels' handles; the
