@@ -1,16 +1,25 @@
 // Mat2, Mat3, Mat4: the element-wise operators, each element held to the bit against its scalar
-// formula, and the comparisons, element by element.
+// formula; the comparisons, element by element; plain-value copies of every fixed-size type.
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vecmath/VecMath.h"
 
 namespace {
+
+// Copied like a struct of doubles: the compiler's copies, memcpy and arrays of them work.
+static_assert(std::is_trivially_copyable<Vec2>::value, "Vec2 copies like plain data");
+static_assert(std::is_trivially_copyable<Vec3>::value, "Vec3 copies like plain data");
+static_assert(std::is_trivially_copyable<Vec4>::value, "Vec4 copies like plain data");
+static_assert(std::is_trivially_copyable<Mat2>::value, "Mat2 copies like plain data");
+static_assert(std::is_trivially_copyable<Mat3>::value, "Mat3 copies like plain data");
+static_assert(std::is_trivially_copyable<Mat4>::value, "Mat4 copies like plain data");
 
 template <class M>
 constexpr int rowsOf()

@@ -25,19 +25,6 @@ Mat4::Mat4(Real a, Real b, Real c, Real d,
     row[3] = Vec4(m, n, o, p);
 }
 
-Mat4::Mat4(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] = m.row[i];
-}
-
-Mat4& Mat4::operator=(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] = m.row[i];
-    return *this;
-}
-
 Void Mat4::MakeZero()
 {
     MakeBlock(0.0);
@@ -336,19 +323,6 @@ Mat3::Mat3(Real a, Real b, Real c,
     row[0] = Vec3(a, b, c);
     row[1] = Vec3(d, e, f);
     row[2] = Vec3(g, h, i);
-}
-
-Mat3::Mat3(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] = m.row[i];
-}
-
-Mat3& Mat3::operator=(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] = m.row[i];
-    return *this;
 }
 
 Void Mat3::MakeZero()
