@@ -1,3 +1,14 @@
+// The matrices: Mat4, Mat2 and Mat3 (fixed size, rows of Vec4, Vec2, Vec3), then Mat (shape chosen
+// at run time, owner or view).
+//
+//   walks           eachRow, eachElement, everyRow: the loops the element-wise code is made of
+//   Mat4            constructor, homogeneous builders, products and inverse (vlkernel)
+//   Mat2, Mat3      constructor, builders, closed-form cofactors, determinant and inverse
+//   element-wise    +=, -=, *= s, /= s, +, -, unary -, * s, / s, ==, != and the fills of Mat2,
+//                   Mat3 and Mat4, side by side; oprod and trans
+//   Mat             storage and views; arithmetic; general inverse; text form
+//
+// The text form of Mat2, Mat3 and Mat4 is in Vec4.cpp with that of the fixed-size vectors.
 #include "vecmath/Mat4.h"
 #include "vecmath/Mat2.h"
 #include "vecmath/Mat3.h"
@@ -14,6 +25,80 @@
 #include <new>
 #include <ostream>
 
+namespace {
+
+// --- walks --------------------------------------------------------------------------------
+// The element-wise operations are written once, as what they do to one row or one element; these
+// walks take them over the matrix in order. A row does its elements with its vector's own operator,
+// so every element gets the very operation, with the same operands in the same order, that it
+// would get written out by hand.
+
+constexpr Int rowCount(const Mat2&) { return 2; }
+constexpr Int rowCount(const Mat3&) { return 3; }
+constexpr Int rowCount(const Mat4&) { return 4; }
+
+// Calls f(m[i], i) for every row i in order; returns m.
+template <class M, class F>
+M& eachRow(M& m, F f)
+{
+    for (Int i = 0, n = rowCount(m); i < n; i++)
+        f(m[i], i);
+    return m;
+}
+
+// Whether same(a[i], b[i]) holds for every row of a, stopping at the first row where it does not.
+template <class M, class Same>
+Bool everyRow(const M& a, const M& b, Same same)
+{
+    for (Int i = 0, n = rowCount(a); i < n; i++)
+        if (!same(a[i], b[i]))
+            return false;
+    return true;
+}
+
+// Calls f(m[i][j], i, j) for every element of a fixed-size matrix, row by row; returns m.
+template <class M, class F>
+M& eachElement(M& m, F f)
+{
+    for (Int i = 0; i < rowCount(m); i++)
+        for (Int j = 0; j < rowCount(m); j++)
+            f(m[i][j], i, j);
+    return m;
+}
+
+template <class M>
+Bool rowsEqual(const M& a, const M& b)
+{
+    return everyRow(a, b, [](const auto& x, const auto& y) { return x == y; });
+}
+
+// m with each row negated by its vector's unary minus.
+template <class M>
+M negated(M m)
+{
+    return eachRow(m, [](auto& r, Int) { r = -r; });
+}
+
+// r[i][j] = a[i] * b[j].
+template <class M, class V>
+M outer(const V& a, const V& b)
+{
+    M result;
+    return eachElement(result, [&](Real& x, Int i, Int j) { x = a[i] * b[j]; });
+}
+
+// r[i][j] = m[j][i].
+template <class M>
+M transposed(const M& m)
+{
+    M result;
+    return eachElement(result, [&](Real& x, Int i, Int j) { x = m[j][i]; });
+}
+
+} // namespace
+
+// --- Mat4 ---------------------------------------------------------------------------------
+
 Mat4::Mat4(Real a, Real b, Real c, Real d,
            Real e, Real f, Real g, Real h,
            Real i, Real j, Real k, Real l,
@@ -23,25 +108,6 @@ Mat4::Mat4(Real a, Real b, Real c, Real d,
     row[1] = Vec4(e, f, g, h);
     row[2] = Vec4(i, j, k, l);
     row[3] = Vec4(m, n, o, p);
-}
-
-Void Mat4::MakeZero()
-{
-    MakeBlock(0.0);
-}
-
-Void Mat4::MakeDiag(Real k)
-{
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            row[i][j] = (i == j) ? k : 0.0;
-}
-
-Void Mat4::MakeBlock(Real k)
-{
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            row[i][j] = k;
 }
 
 Mat4& Mat4::MakeHRot(const Vec4& q)
@@ -109,20 +175,6 @@ Mat4& Mat4::AddShift(const Vec3& t)
     return *this;
 }
 
-Mat4& Mat4::operator+=(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] += m.row[i];
-    return *this;
-}
-
-Mat4& Mat4::operator-=(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] -= m.row[i];
-    return *this;
-}
-
 Mat4& Mat4::operator*=(const Mat4& m)
 {
     // The product goes to a temporary first, so m *= m squares m.
@@ -130,67 +182,11 @@ Mat4& Mat4::operator*=(const Mat4& m)
     return *this;
 }
 
-Mat4& Mat4::operator*=(Real s)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] *= s;
-    return *this;
-}
-
-Mat4& Mat4::operator/=(Real s)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] /= s;
-    return *this;
-}
-
-Bool Mat4::operator==(const Mat4& m) const
-{
-    return row[0] == m.row[0] && row[1] == m.row[1] && row[2] == m.row[2] && row[3] == m.row[3];
-}
-
-Bool Mat4::operator!=(const Mat4& m) const
-{
-    return !(*this == m);
-}
-
-Mat4 Mat4::operator+(const Mat4& m) const
-{
-    Mat4 result(*this);
-    return result += m;
-}
-
-Mat4 Mat4::operator-(const Mat4& m) const
-{
-    Mat4 result(*this);
-    return result -= m;
-}
-
-Mat4 Mat4::operator-() const
-{
-    Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        result.row[i] = -row[i];
-    return result;
-}
-
 Mat4 Mat4::operator*(const Mat4& m) const
 {
     Mat4 result;
     vlkernel::mat4Product(&row[0][0], &m.row[0][0], &result.row[0][0]);
     return result;
-}
-
-Mat4 Mat4::operator*(Real s) const
-{
-    Mat4 result(*this);
-    return result *= s;
-}
-
-Mat4 Mat4::operator/(Real s) const
-{
-    Mat4 result(*this);
-    return result /= s;
 }
 
 Vec4 operator*(const Mat4& m, const Vec4& v)
@@ -211,24 +207,6 @@ Vec4& operator*=(Vec4& v, const Mat4& m)
 {
     v = v * m;
     return v;
-}
-
-Mat4 oprod(const Vec4& a, const Vec4& b)
-{
-    Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            result[i][j] = a[i] * b[j];
-    return result;
-}
-
-Mat4 trans(const Mat4& m)
-{
-    Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            result[i][j] = m[j][i];
-    return result;
 }
 
 Mat4 adj(const Mat4& m)
@@ -259,16 +237,6 @@ Mat4 inv(const Mat4& m)
 }
 
 // --- Mat2 ---------------------------------------------------------------------------------
-
-Bool Mat2::operator==(const Mat2& m) const
-{
-    return row[0] == m.row[0] && row[1] == m.row[1];
-}
-
-Bool Mat2::operator!=(const Mat2& m) const
-{
-    return !(*this == m);
-}
 
 Mat2& Mat2::MakeRot(Real theta)
 {
@@ -305,15 +273,6 @@ Mat2 inv(const Mat2& m)
     return result;
 }
 
-Mat2 oprod(const Vec2& a, const Vec2& b)
-{
-    Mat2 result;
-    for (Int i = 0; i < 2; i++)
-        for (Int j = 0; j < 2; j++)
-            result[i][j] = a[i] * b[j];
-    return result;
-}
-
 // --- Mat3 ---------------------------------------------------------------------------------
 
 Mat3::Mat3(Real a, Real b, Real c,
@@ -323,25 +282,6 @@ Mat3::Mat3(Real a, Real b, Real c,
     row[0] = Vec3(a, b, c);
     row[1] = Vec3(d, e, f);
     row[2] = Vec3(g, h, i);
-}
-
-Void Mat3::MakeZero()
-{
-    MakeBlock(0.0);
-}
-
-Void Mat3::MakeDiag(Real k)
-{
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            row[i][j] = (i == j) ? k : 0.0;
-}
-
-Void Mat3::MakeBlock(Real k)
-{
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            row[i][j] = k;
 }
 
 Mat3& Mat3::MakeRot(const Vec4& q)
@@ -406,69 +346,11 @@ Mat3& Mat3::MakeHTrans(const Vec2& t)
     return *this;
 }
 
-Mat3& Mat3::operator+=(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] += m.row[i];
-    return *this;
-}
-
-Mat3& Mat3::operator-=(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] -= m.row[i];
-    return *this;
-}
-
 Mat3& Mat3::operator*=(const Mat3& m)
 {
     // The product goes to a temporary first, so m *= m squares m.
     *this = *this * m;
     return *this;
-}
-
-Mat3& Mat3::operator*=(Real s)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] *= s;
-    return *this;
-}
-
-Mat3& Mat3::operator/=(Real s)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] /= s;
-    return *this;
-}
-
-Bool Mat3::operator==(const Mat3& m) const
-{
-    return row[0] == m.row[0] && row[1] == m.row[1] && row[2] == m.row[2];
-}
-
-Bool Mat3::operator!=(const Mat3& m) const
-{
-    return !(*this == m);
-}
-
-Mat3 Mat3::operator+(const Mat3& m) const
-{
-    Mat3 result(*this);
-    return result += m;
-}
-
-Mat3 Mat3::operator-(const Mat3& m) const
-{
-    Mat3 result(*this);
-    return result -= m;
-}
-
-Mat3 Mat3::operator-() const
-{
-    Mat3 result;
-    for (Int i = 0; i < 3; i++)
-        result.row[i] = -row[i];
-    return result;
 }
 
 Mat3 Mat3::operator*(const Mat3& m) const
@@ -478,36 +360,6 @@ Mat3 Mat3::operator*(const Mat3& m) const
         for (Int j = 0; j < 3; j++)
             result.row[i][j] = row[i][0] * m.row[0][j] + row[i][1] * m.row[1][j]
                                + row[i][2] * m.row[2][j];
-    return result;
-}
-
-Mat3 Mat3::operator*(Real s) const
-{
-    Mat3 result(*this);
-    return result *= s;
-}
-
-Mat3 Mat3::operator/(Real s) const
-{
-    Mat3 result(*this);
-    return result /= s;
-}
-
-Mat3 oprod(const Vec3& a, const Vec3& b)
-{
-    Mat3 result;
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            result[i][j] = a[i] * b[j];
-    return result;
-}
-
-Mat3 trans(const Mat3& m)
-{
-    Mat3 result;
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            result[i][j] = m[j][i];
     return result;
 }
 
@@ -546,11 +398,62 @@ Mat3 inv(const Mat3& m)
     Real d = a[0][0] * m[0][0] + a[0][1] * m[0][1] + a[0][2] * m[0][2];
 
     Mat3 result = trans(a);
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            result[i][j] /= d;
-    return result;
+    return eachElement(result, [d](Real& x, Int, Int) { x /= d; });
 }
+
+// --- Mat2, Mat3, Mat4: element-wise operators, fills, oprod and trans ----------------------
+// Side by side: each line says what one row or one element undergoes; the walks do the rest.
+
+Mat3& Mat3::operator+=(const Mat3& m) { return eachRow(*this, [&](Vec3& r, Int i) { r += m[i]; }); }
+Mat4& Mat4::operator+=(const Mat4& m) { return eachRow(*this, [&](Vec4& r, Int i) { r += m[i]; }); }
+
+Mat3& Mat3::operator-=(const Mat3& m) { return eachRow(*this, [&](Vec3& r, Int i) { r -= m[i]; }); }
+Mat4& Mat4::operator-=(const Mat4& m) { return eachRow(*this, [&](Vec4& r, Int i) { r -= m[i]; }); }
+
+Mat3& Mat3::operator*=(Real s) { return eachRow(*this, [s](Vec3& r, Int) { r *= s; }); }
+Mat4& Mat4::operator*=(Real s) { return eachRow(*this, [s](Vec4& r, Int) { r *= s; }); }
+
+Mat3& Mat3::operator/=(Real s) { return eachRow(*this, [s](Vec3& r, Int) { r /= s; }); }
+Mat4& Mat4::operator/=(Real s) { return eachRow(*this, [s](Vec4& r, Int) { r /= s; }); }
+
+Mat3 Mat3::operator+(const Mat3& m) const { return Mat3(*this) += m; }
+Mat4 Mat4::operator+(const Mat4& m) const { return Mat4(*this) += m; }
+
+Mat3 Mat3::operator-(const Mat3& m) const { return Mat3(*this) -= m; }
+Mat4 Mat4::operator-(const Mat4& m) const { return Mat4(*this) -= m; }
+
+Mat3 Mat3::operator*(Real s) const { return Mat3(*this) *= s; }
+Mat4 Mat4::operator*(Real s) const { return Mat4(*this) *= s; }
+
+Mat3 Mat3::operator/(Real s) const { return Mat3(*this) /= s; }
+Mat4 Mat4::operator/(Real s) const { return Mat4(*this) /= s; }
+
+Mat3 Mat3::operator-() const { return negated(*this); }
+Mat4 Mat4::operator-() const { return negated(*this); }
+
+Bool Mat2::operator==(const Mat2& m) const { return rowsEqual(*this, m); }
+Bool Mat3::operator==(const Mat3& m) const { return rowsEqual(*this, m); }
+Bool Mat4::operator==(const Mat4& m) const { return rowsEqual(*this, m); }
+
+Bool Mat2::operator!=(const Mat2& m) const { return !(*this == m); }
+Bool Mat3::operator!=(const Mat3& m) const { return !(*this == m); }
+Bool Mat4::operator!=(const Mat4& m) const { return !(*this == m); }
+
+Void Mat3::MakeZero() { MakeBlock(0.0); }
+Void Mat4::MakeZero() { MakeBlock(0.0); }
+
+Void Mat3::MakeDiag(Real k) { eachElement(*this, [k](Real& x, Int i, Int j) { x = (i == j) ? k : 0.0; }); }
+Void Mat4::MakeDiag(Real k) { eachElement(*this, [k](Real& x, Int i, Int j) { x = (i == j) ? k : 0.0; }); }
+
+Void Mat3::MakeBlock(Real k) { eachElement(*this, [k](Real& x, Int, Int) { x = k; }); }
+Void Mat4::MakeBlock(Real k) { eachElement(*this, [k](Real& x, Int, Int) { x = k; }); }
+
+Mat2 oprod(const Vec2& a, const Vec2& b) { return outer<Mat2>(a, b); }
+Mat3 oprod(const Vec3& a, const Vec3& b) { return outer<Mat3>(a, b); }
+Mat4 oprod(const Vec4& a, const Vec4& b) { return outer<Mat4>(a, b); }
+
+Mat3 trans(const Mat3& m) { return transposed(m); }
+Mat4 trans(const Mat4& m) { return transposed(m); }
 
 // --- Mat: storage and views ---------------------------------------------------------------
 
