@@ -1,12 +1,15 @@
 // The matrices: Mat4, Mat2 and Mat3 (fixed size, rows of Vec4, Vec2, Vec3), then Mat (shape chosen
 // at run time, owner or view).
 //
-//   walks           eachRow, eachElement, everyRow: the loops the element-wise code is made of
-//   Mat4            constructor, homogeneous builders, products and inverse (vlkernel)
+//   walks           eachRow, byRows, eachElement, rowsEqual, ...: the loops that the element-wise
+//                   operators of all four are made of
+//   Mat4            constructor, homogeneous builders; products, cofactors, determinant and
+//                   inverse through the kernels (Kernels.h)
 //   Mat2, Mat3      constructor, builders, closed-form cofactors, determinant and inverse
 //   element-wise    +=, -=, *= s, /= s, +, -, unary -, * s, / s, ==, != and the fills of Mat2,
-//                   Mat3 and Mat4, side by side; oprod and trans
-//   Mat             storage and views; arithmetic; general inverse; text form
+//                   Mat3 and Mat4, side by side, one line each; oprod and trans
+//   Mat             storage and views; arithmetic (element-wise, one line each, and the products
+//                   through the kernels); general inverse; text form
 //
 // The text form of Mat2, Mat3 and Mat4 is in Vec4.cpp with that of the fixed-size vectors.
 #include "vecmath/Mat4.h"
@@ -36,8 +39,10 @@ namespace {
 constexpr Int rowCount(const Mat2&) { return 2; }
 constexpr Int rowCount(const Mat3&) { return 3; }
 constexpr Int rowCount(const Mat4&) { return 4; }
+Int rowCount(const Mat& m) { return m.Rows(); }
 
-// Calls f(m[i], i) for every row i in order; returns m.
+// Calls f(m[i], i) for every row i in order; returns m. A fixed-size matrix gives its row as a
+// reference, a Mat as a view (a Vec value, which f takes as Vec&&: a copy of it would own its elements).
 template <class M, class F>
 M& eachRow(M& m, F f)
 {
@@ -46,14 +51,14 @@ M& eachRow(M& m, F f)
     return m;
 }
 
-// Whether same(a[i], b[i]) holds for every row of a, stopping at the first row where it does not.
-template <class M, class Same>
-Bool everyRow(const M& a, const M& b, Same same)
+// A new matrix of shape's rows and columns whose row i is row(i).
+template <class F>
+Mat byRows(const Mat& shape, F row)
 {
-    for (Int i = 0, n = rowCount(a); i < n; i++)
-        if (!same(a[i], b[i]))
-            return false;
-    return true;
+    Mat result(shape.Rows(), shape.Cols());
+    for (Int i = 0; i < shape.Rows(); i++)
+        result[i] = row(i);
+    return result;
 }
 
 // Calls f(m[i][j], i, j) for every element of a fixed-size matrix, row by row; returns m.
@@ -66,10 +71,14 @@ M& eachElement(M& m, F f)
     return m;
 }
 
+// Whether each row of a equals b's row by its vector's ==, stopping at the first that does not.
 template <class M>
 Bool rowsEqual(const M& a, const M& b)
 {
-    return everyRow(a, b, [](const auto& x, const auto& y) { return x == y; });
+    for (Int i = 0, n = rowCount(a); i < n; i++)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
 }
 
 // m with each row negated by its vector's unary minus.
@@ -611,8 +620,7 @@ Void Mat::MakeDiag()
 
 Void Mat::MakeBlock(Real k)
 {
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i].MakeBlock(k);
+    eachRow(*this, [k](Vec&& r, Int) { r.MakeBlock(k); });
 }
 
 Void Mat::MakeBlock()
@@ -631,19 +639,8 @@ Bool Mat::Overlaps(const Mat& m) const
     return a < b + m.Size() * sizeof(Real) && b < a + Size() * sizeof(Real);
 }
 
-Mat& Mat::operator+=(const Mat& m)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] += m[i];
-    return *this;
-}
-
-Mat& Mat::operator-=(const Mat& m)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] -= m[i];
-    return *this;
-}
+Mat& Mat::operator+=(const Mat& m) { return eachRow(*this, [&](Vec&& r, Int i) { r += m[i]; }); }
+Mat& Mat::operator-=(const Mat& m) { return eachRow(*this, [&](Vec&& r, Int i) { r -= m[i]; }); }
 
 Mat& Mat::operator*=(const Mat& m)
 {
@@ -663,84 +660,24 @@ Mat& Mat::operator*=(const Mat& m)
     return *this;
 }
 
-Mat& Mat::operator*=(Real s)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] *= s;
-    return *this;
-}
+Mat& Mat::operator*=(Real s) { return eachRow(*this, [s](Vec&& r, Int) { r *= s; }); }
+Mat& Mat::operator/=(Real s) { return eachRow(*this, [s](Vec&& r, Int) { r /= s; }); }
 
-Mat& Mat::operator/=(Real s)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] /= s;
-    return *this;
-}
-
-Mat& Mat::Clamp(Real threshold)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i].Clamp(threshold);
-    return *this;
-}
+Mat& Mat::Clamp(Real threshold) { return eachRow(*this, [=](Vec&& r, Int) { r.Clamp(threshold); }); }
 
 Mat& Mat::Clamp()
 {
     return Clamp(1e-7);
 }
 
-Bool operator==(const Mat& a, const Mat& b)
-{
-    for (Int i = 0; i < a.Rows(); i++)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
+Bool operator==(const Mat& a, const Mat& b) { return rowsEqual(a, b); }
+Bool operator!=(const Mat& a, const Mat& b) { return !(a == b); }
 
-Bool operator!=(const Mat& a, const Mat& b)
-{
-    return !(a == b);
-}
-
-Mat operator+(const Mat& a, const Mat& b)
-{
-    Mat result(a.Rows(), a.Cols());
-    for (Int i = 0; i < a.Rows(); i++)
-        result[i] = a[i] + b[i];
-    return result;
-}
-
-Mat operator-(const Mat& a, const Mat& b)
-{
-    Mat result(a.Rows(), a.Cols());
-    for (Int i = 0; i < a.Rows(); i++)
-        result[i] = a[i] - b[i];
-    return result;
-}
-
-Mat operator-(const Mat& m)
-{
-    Mat result(m.Rows(), m.Cols());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = -m[i];
-    return result;
-}
-
-Mat operator*(const Mat& m, Real s)
-{
-    Mat result(m.Rows(), m.Cols());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = m[i] * s;
-    return result;
-}
-
-Mat operator/(const Mat& m, Real s)
-{
-    Mat result(m.Rows(), m.Cols());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = m[i] / s;
-    return result;
-}
+Mat operator+(const Mat& a, const Mat& b) { return byRows(a, [&](Int i) { return a[i] + b[i]; }); }
+Mat operator-(const Mat& a, const Mat& b) { return byRows(a, [&](Int i) { return a[i] - b[i]; }); }
+Mat operator-(const Mat& m) { return byRows(m, [&](Int i) { return -m[i]; }); }
+Mat operator*(const Mat& m, Real s) { return byRows(m, [&](Int i) { return m[i] * s; }); }
+Mat operator/(const Mat& m, Real s) { return byRows(m, [&](Int i) { return m[i] / s; }); }
 
 namespace {
 
