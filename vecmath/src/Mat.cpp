@@ -2,7 +2,7 @@
 // at run time, owner or view).
 //
 //   walks           eachRow, byRows, eachElement, rowsEqual, ...: the loops that the element-wise
-//                   operators of all four are made of
+//                   operators of all four are made of; the rotation of a quaternion for Mat3 and Mat4
 //   Mat4            constructor, homogeneous builders; products, cofactors, determinant and
 //                   inverse through the kernels (Kernels.h)
 //   Mat2, Mat3      constructor, builders, closed-form cofactors, determinant and inverse
@@ -104,6 +104,38 @@ M transposed(const M& m)
     return eachElement(result, [&](Real& x, Int i, Int j) { x = m[j][i]; });
 }
 
+// --- rotations ----------------------------------------------------------------------------
+
+// The turn by theta radians about axis as a quaternion (x, y, z, w); the axis is not normalised.
+Vec4 quaternion(const Vec3& axis, Real theta)
+{
+    Real h = 0.5 * theta;
+    Real s = std::sin(h);
+    return Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h));
+}
+
+// The upper-left 3x3 block of m becomes the rotation of the quaternion q (x, y, z, w), not
+// normalised; the rest of m stays as it is. Returns m.
+template <class M>
+M& setRotation(M& m, const Vec4& q)
+{
+    Real x = q[0], y = q[1], z = q[2], w = q[3];
+
+    m[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
+    m[0][1] = 2.0 * x * y - 2.0 * z * w;
+    m[0][2] = 2.0 * x * z + 2.0 * y * w;
+
+    m[1][0] = 2.0 * x * y + 2.0 * z * w;
+    m[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
+    m[1][2] = 2.0 * y * z - 2.0 * x * w;
+
+    m[2][0] = 2.0 * x * z - 2.0 * y * w;
+    m[2][1] = 2.0 * y * z + 2.0 * x * w;
+    m[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
+
+    return m;
+}
+
 } // namespace
 
 // --- Mat4 ---------------------------------------------------------------------------------
@@ -121,30 +153,13 @@ Mat4::Mat4(Real a, Real b, Real c, Real d,
 
 Mat4& Mat4::MakeHRot(const Vec4& q)
 {
-    Real x = q[0], y = q[1], z = q[2], w = q[3];
-
     MakeDiag(1.0);
-
-    row[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
-    row[0][1] = 2.0 * x * y - 2.0 * z * w;
-    row[0][2] = 2.0 * x * z + 2.0 * y * w;
-
-    row[1][0] = 2.0 * x * y + 2.0 * z * w;
-    row[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
-    row[1][2] = 2.0 * y * z - 2.0 * x * w;
-
-    row[2][0] = 2.0 * x * z - 2.0 * y * w;
-    row[2][1] = 2.0 * y * z + 2.0 * x * w;
-    row[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
-
-    return *this;
+    return setRotation(*this, q);
 }
 
 Mat4& Mat4::MakeHRot(const Vec3& axis, Real theta)
 {
-    Real h = 0.5 * theta;
-    Real s = std::sin(h);
-    return MakeHRot(Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h)));
+    return MakeHRot(quaternion(axis, theta));
 }
 
 Mat4& Mat4::MakeHScale(const Vec3& s)
@@ -295,28 +310,12 @@ Mat3::Mat3(Real a, Real b, Real c,
 
 Mat3& Mat3::MakeRot(const Vec4& q)
 {
-    Real x = q[0], y = q[1], z = q[2], w = q[3];
-
-    row[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
-    row[0][1] = 2.0 * x * y - 2.0 * z * w;
-    row[0][2] = 2.0 * x * z + 2.0 * y * w;
-
-    row[1][0] = 2.0 * x * y + 2.0 * z * w;
-    row[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
-    row[1][2] = 2.0 * y * z - 2.0 * x * w;
-
-    row[2][0] = 2.0 * x * z - 2.0 * y * w;
-    row[2][1] = 2.0 * y * z + 2.0 * x * w;
-    row[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
-
-    return *this;
+    return setRotation(*this, q);
 }
 
 Mat3& Mat3::MakeRot(const Vec3& axis, Real theta)
 {
-    Real h = 0.5 * theta;
-    Real s = std::sin(h);
-    return MakeRot(Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h)));
+    return MakeRot(quaternion(axis, theta));
 }
 
 Mat3& Mat3::MakeScale(const Vec3& s)
