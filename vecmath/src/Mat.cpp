@@ -868,13 +868,8 @@ std::ostream& operator<<(std::ostream& s, const Mat& m)
 
 std::istream& operator>>(std::istream& s, Mat& m)
 {
-    skipWhite(s);
-    if (s.peek() != '[') {
-        s.clear(std::ios::failbit);
-        _Expect(false, "Error: Expected '[' while reading matrix", "src/Mat", 565);
+    if (!takeOpening(s, "Error: Expected '[' while reading matrix", "src/Mat", 565))
         return s;
-    }
-    s.get();
 
     // The first row fixes the column count n.
     Vec row;

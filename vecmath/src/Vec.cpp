@@ -246,13 +246,8 @@ std::ostream& operator<<(std::ostream& s, const Vec& v)
 
 std::istream& operator>>(std::istream& s, Vec& v)
 {
-    skipWhite(s);
-    if (s.peek() != '[') {
-        s.clear(std::ios::failbit);
-        _Expect(false, "Error: Expected '[' while reading vector", "src/Vec", 534);
+    if (!takeOpening(s, "Error: Expected '[' while reading vector", "src/Vec", 534))
         return s;
-    }
-    s.get();
     skipWhite(s);
 
     // The values gather in a temporary that doubles when full; the target changes only at the end.
