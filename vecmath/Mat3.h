@@ -17,9 +17,9 @@ public:
     Mat3(Real a, Real b, Real c,
          Real d, Real e, Real f,
          Real g, Real h, Real i);
-    Mat3(const Mat3& m);
+    Mat3(const Mat3& m) = default;
 
-    Mat3& operator=(const Mat3& m);
+    Mat3& operator=(const Mat3& m) = default;
 
     Vec3&       operator[](Int i)       { return row[i]; }
     const Vec3& operator[](Int i) const { return row[i]; }

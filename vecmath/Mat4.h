@@ -16,9 +16,9 @@ public:
          Real e, Real f, Real g, Real h,
          Real i, Real j, Real k, Real l,
          Real m, Real n, Real o, Real p);
-    Mat4(const Mat4& m);
+    Mat4(const Mat4& m) = default;
 
-    Mat4& operator=(const Mat4& m);
+    Mat4& operator=(const Mat4& m) = default;
 
     Vec4&       operator[](Int i)       { return row[i]; }
     const Vec4& operator[](Int i) const { return row[i]; }

@@ -11,13 +11,9 @@ class Vec3
 public:
     Vec3() {}
     Vec3(Real x, Real y, Real z) { elt[0] = x; elt[1] = y; elt[2] = z; }
-    Vec3(const Vec3& v) { elt[0] = v.elt[0]; elt[1] = v.elt[1]; elt[2] = v.elt[2]; }
+    Vec3(const Vec3& v) = default;
 
-    Vec3& operator=(const Vec3& v)
-    {
-        elt[0] = v.elt[0]; elt[1] = v.elt[1]; elt[2] = v.elt[2];
-        return *this;
-    }
+    Vec3& operator=(const Vec3& v) = default;
 
     Real&       operator[](Int i)       { return elt[i]; }
     const Real& operator[](Int i) const { return elt[i]; }

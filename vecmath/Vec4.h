@@ -12,16 +12,9 @@ class Vec4
 public:
     Vec4() {}
     Vec4(Real x, Real y, Real z, Real w) { elt[0] = x; elt[1] = y; elt[2] = z; elt[3] = w; }
-    Vec4(const Vec4& v)
-    {
-        elt[0] = v.elt[0]; elt[1] = v.elt[1]; elt[2] = v.elt[2]; elt[3] = v.elt[3];
-    }
+    Vec4(const Vec4& v) = default;
 
-    Vec4& operator=(const Vec4& v)
-    {
-        elt[0] = v.elt[0]; elt[1] = v.elt[1]; elt[2] = v.elt[2]; elt[3] = v.elt[3];
-        return *this;
-    }
+    Vec4& operator=(const Vec4& v) = default;
 
     Real&       operator[](Int i)       { return elt[i]; }
     const Real& operator[](Int i) const { return elt[i]; }

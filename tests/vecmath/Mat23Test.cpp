@@ -149,4 +149,27 @@ TEST(Mat3, ElementWiseAndComparison)
     EXPECT_TRUE(n != n);
 }
 
+// A turn about a tilted axis, as Mat3 and as the homogeneous Mat4, against Rodrigues' formula
+// v cos t + (k x v) sin t + k (k . v)(1 - cos t): every term of the quaternion form takes part.
+TEST(Mat3, RotationAboutAGeneralAxisMatchesRodrigues)
+{
+    const Vec3 k = norm(Vec3(0.3, -0.5, 0.7));
+    const Real t = 1.1;
+    const Vec3 v(1.5, -2, 0.25);
+    const Vec3 kxv(k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]);
+    const Vec3 expected = v * std::cos(t) + kxv * std::sin(t) + k * (dot(k, v) * (1 - std::cos(t)));
+
+    Mat3 r;
+    r.MakeRot(k, t);
+    Mat4 h;
+    h.MakeHRot(k, t);
+    Vec4 hv = h * Vec4(v[0], v[1], v[2], 1);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NEAR(dot(r[i], v), expected[i], 1e-14) << i;
+        EXPECT_NEAR(hv[i], expected[i], 1e-14) << i;
+    }
+    EXPECT_EQ(hv[3], 1);
+    EXPECT_EQ(h[3], Vec4(0, 0, 0, 1));
+}
+
 } // namespace

@@ -1,3 +1,17 @@
+// The matrices: Mat4, Mat2 and Mat3 (fixed size, rows of Vec4, Vec2, Vec3), then Mat (shape chosen
+// at run time, owner or view).
+//
+//   walks           eachRow, byRows, eachElement, rowsEqual, ...: the loops that the element-wise
+//                   operators of all four are made of; the rotation of a quaternion for Mat3 and Mat4
+//   Mat4            constructor, homogeneous builders; products, cofactors, determinant and
+//                   inverse through the kernels (Kernels.h)
+//   Mat2, Mat3      constructor, builders, closed-form cofactors, determinant and inverse
+//   element-wise    +=, -=, *= s, /= s, +, -, unary -, * s, / s, ==, != and the fills of Mat2,
+//                   Mat3 and Mat4, side by side, one line each; oprod and trans
+//   Mat             storage and views; arithmetic (element-wise, one line each, and the products
+//                   through the kernels); general inverse; text form
+//
+// The text form of Mat2, Mat3 and Mat4 is in Vec4.cpp with that of the fixed-size vectors.
 #include "vecmath/Mat4.h"
 #include "vecmath/Mat2.h"
 #include "vecmath/Mat3.h"
@@ -14,6 +28,118 @@
 #include <new>
 #include <ostream>
 
+namespace {
+
+// --- walks --------------------------------------------------------------------------------
+// The element-wise operations are written once, as what they do to one row or one element; these
+// walks take them over the matrix in order. A row does its elements with its vector's own operator,
+// so every element gets the very operation, with the same operands in the same order, that it
+// would get written out by hand.
+
+constexpr Int rowCount(const Mat2&) { return 2; }
+constexpr Int rowCount(const Mat3&) { return 3; }
+constexpr Int rowCount(const Mat4&) { return 4; }
+Int rowCount(const Mat& m) { return m.Rows(); }
+
+// Calls f(m[i], i) for every row i in order; returns m. A fixed-size matrix gives its row as a
+// reference, a Mat as a view (a Vec value, which f takes as Vec&&: a copy of it would own its elements).
+template <class M, class F>
+M& eachRow(M& m, F f)
+{
+    for (Int i = 0, n = rowCount(m); i < n; i++)
+        f(m[i], i);
+    return m;
+}
+
+// A new matrix of shape's rows and columns whose row i is row(i).
+template <class F>
+Mat byRows(const Mat& shape, F row)
+{
+    Mat result(shape.Rows(), shape.Cols());
+    for (Int i = 0; i < shape.Rows(); i++)
+        result[i] = row(i);
+    return result;
+}
+
+// Calls f(m[i][j], i, j) for every element of a fixed-size matrix, row by row; returns m.
+template <class M, class F>
+M& eachElement(M& m, F f)
+{
+    for (Int i = 0; i < rowCount(m); i++)
+        for (Int j = 0; j < rowCount(m); j++)
+            f(m[i][j], i, j);
+    return m;
+}
+
+// Whether each row of a equals b's row by its vector's ==, stopping at the first that does not.
+template <class M>
+Bool rowsEqual(const M& a, const M& b)
+{
+    for (Int i = 0, n = rowCount(a); i < n; i++)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
+}
+
+// m with each row negated by its vector's unary minus.
+template <class M>
+M negated(M m)
+{
+    return eachRow(m, [](auto& r, Int) { r = -r; });
+}
+
+// r[i][j] = a[i] * b[j].
+template <class M, class V>
+M outer(const V& a, const V& b)
+{
+    M result;
+    return eachElement(result, [&](Real& x, Int i, Int j) { x = a[i] * b[j]; });
+}
+
+// r[i][j] = m[j][i].
+template <class M>
+M transposed(const M& m)
+{
+    M result;
+    return eachElement(result, [&](Real& x, Int i, Int j) { x = m[j][i]; });
+}
+
+// --- rotations ----------------------------------------------------------------------------
+
+// The turn by theta radians about axis as a quaternion (x, y, z, w); the axis is not normalised.
+Vec4 quaternion(const Vec3& axis, Real theta)
+{
+    Real h = 0.5 * theta;
+    Real s = std::sin(h);
+    return Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h));
+}
+
+// The upper-left 3x3 block of m becomes the rotation of the quaternion q (x, y, z, w), not
+// normalised; the rest of m stays as it is. Returns m.
+template <class M>
+M& setRotation(M& m, const Vec4& q)
+{
+    Real x = q[0], y = q[1], z = q[2], w = q[3];
+
+    m[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
+    m[0][1] = 2.0 * x * y - 2.0 * z * w;
+    m[0][2] = 2.0 * x * z + 2.0 * y * w;
+
+    m[1][0] = 2.0 * x * y + 2.0 * z * w;
+    m[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
+    m[1][2] = 2.0 * y * z - 2.0 * x * w;
+
+    m[2][0] = 2.0 * x * z - 2.0 * y * w;
+    m[2][1] = 2.0 * y * z + 2.0 * x * w;
+    m[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
+
+    return m;
+}
+
+} // namespace
+
+// --- Mat4 ---------------------------------------------------------------------------------
+
 Mat4::Mat4(Real a, Real b, Real c, Real d,
            Real e, Real f, Real g, Real h,
            Real i, Real j, Real k, Real l,
@@ -25,64 +151,15 @@ Mat4::Mat4(Real a, Real b, Real c, Real d,
     row[3] = Vec4(m, n, o, p);
 }
 
-Mat4::Mat4(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] = m.row[i];
-}
-
-Mat4& Mat4::operator=(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] = m.row[i];
-    return *this;
-}
-
-Void Mat4::MakeZero()
-{
-    MakeBlock(0.0);
-}
-
-Void Mat4::MakeDiag(Real k)
-{
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            row[i][j] = (i == j) ? k : 0.0;
-}
-
-Void Mat4::MakeBlock(Real k)
-{
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            row[i][j] = k;
-}
-
 Mat4& Mat4::MakeHRot(const Vec4& q)
 {
-    Real x = q[0], y = q[1], z = q[2], w = q[3];
-
     MakeDiag(1.0);
-
-    row[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
-    row[0][1] = 2.0 * x * y - 2.0 * z * w;
-    row[0][2] = 2.0 * x * z + 2.0 * y * w;
-
-    row[1][0] = 2.0 * x * y + 2.0 * z * w;
-    row[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
-    row[1][2] = 2.0 * y * z - 2.0 * x * w;
-
-    row[2][0] = 2.0 * x * z - 2.0 * y * w;
-    row[2][1] = 2.0 * y * z + 2.0 * x * w;
-    row[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
-
-    return *this;
+    return setRotation(*this, q);
 }
 
 Mat4& Mat4::MakeHRot(const Vec3& axis, Real theta)
 {
-    Real h = 0.5 * theta;
-    Real s = std::sin(h);
-    return MakeHRot(Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h)));
+    return MakeHRot(quaternion(axis, theta));
 }
 
 Mat4& Mat4::MakeHScale(const Vec3& s)
@@ -122,20 +199,6 @@ Mat4& Mat4::AddShift(const Vec3& t)
     return *this;
 }
 
-Mat4& Mat4::operator+=(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] += m.row[i];
-    return *this;
-}
-
-Mat4& Mat4::operator-=(const Mat4& m)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] -= m.row[i];
-    return *this;
-}
-
 Mat4& Mat4::operator*=(const Mat4& m)
 {
     // The product goes to a temporary first, so m *= m squares m.
@@ -143,67 +206,11 @@ Mat4& Mat4::operator*=(const Mat4& m)
     return *this;
 }
 
-Mat4& Mat4::operator*=(Real s)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] *= s;
-    return *this;
-}
-
-Mat4& Mat4::operator/=(Real s)
-{
-    for (Int i = 0; i < 4; i++)
-        row[i] /= s;
-    return *this;
-}
-
-Bool Mat4::operator==(const Mat4& m) const
-{
-    return row[0] == m.row[0] && row[1] == m.row[1] && row[2] == m.row[2] && row[3] == m.row[3];
-}
-
-Bool Mat4::operator!=(const Mat4& m) const
-{
-    return !(*this == m);
-}
-
-Mat4 Mat4::operator+(const Mat4& m) const
-{
-    Mat4 result(*this);
-    return result += m;
-}
-
-Mat4 Mat4::operator-(const Mat4& m) const
-{
-    Mat4 result(*this);
-    return result -= m;
-}
-
-Mat4 Mat4::operator-() const
-{
-    Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        result.row[i] = -row[i];
-    return result;
-}
-
 Mat4 Mat4::operator*(const Mat4& m) const
 {
     Mat4 result;
     vlkernel::mat4Product(&row[0][0], &m.row[0][0], &result.row[0][0]);
     return result;
-}
-
-Mat4 Mat4::operator*(Real s) const
-{
-    Mat4 result(*this);
-    return result *= s;
-}
-
-Mat4 Mat4::operator/(Real s) const
-{
-    Mat4 result(*this);
-    return result /= s;
 }
 
 Vec4 operator*(const Mat4& m, const Vec4& v)
@@ -224,24 +231,6 @@ Vec4& operator*=(Vec4& v, const Mat4& m)
 {
     v = v * m;
     return v;
-}
-
-Mat4 oprod(const Vec4& a, const Vec4& b)
-{
-    Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            result[i][j] = a[i] * b[j];
-    return result;
-}
-
-Mat4 trans(const Mat4& m)
-{
-    Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            result[i][j] = m[j][i];
-    return result;
 }
 
 Mat4 adj(const Mat4& m)
@@ -272,16 +261,6 @@ Mat4 inv(const Mat4& m)
 }
 
 // --- Mat2 ---------------------------------------------------------------------------------
-
-Bool Mat2::operator==(const Mat2& m) const
-{
-    return row[0] == m.row[0] && row[1] == m.row[1];
-}
-
-Bool Mat2::operator!=(const Mat2& m) const
-{
-    return !(*this == m);
-}
 
 Mat2& Mat2::MakeRot(Real theta)
 {
@@ -318,15 +297,6 @@ Mat2 inv(const Mat2& m)
     return result;
 }
 
-Mat2 oprod(const Vec2& a, const Vec2& b)
-{
-    Mat2 result;
-    for (Int i = 0; i < 2; i++)
-        for (Int j = 0; j < 2; j++)
-            result[i][j] = a[i] * b[j];
-    return result;
-}
-
 // --- Mat3 ---------------------------------------------------------------------------------
 
 Mat3::Mat3(Real a, Real b, Real c,
@@ -338,62 +308,14 @@ Mat3::Mat3(Real a, Real b, Real c,
     row[2] = Vec3(g, h, i);
 }
 
-Mat3::Mat3(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] = m.row[i];
-}
-
-Mat3& Mat3::operator=(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] = m.row[i];
-    return *this;
-}
-
-Void Mat3::MakeZero()
-{
-    MakeBlock(0.0);
-}
-
-Void Mat3::MakeDiag(Real k)
-{
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            row[i][j] = (i == j) ? k : 0.0;
-}
-
-Void Mat3::MakeBlock(Real k)
-{
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            row[i][j] = k;
-}
-
 Mat3& Mat3::MakeRot(const Vec4& q)
 {
-    Real x = q[0], y = q[1], z = q[2], w = q[3];
-
-    row[0][0] = 1.0 - 2.0 * y * y - 2.0 * z * z;
-    row[0][1] = 2.0 * x * y - 2.0 * z * w;
-    row[0][2] = 2.0 * x * z + 2.0 * y * w;
-
-    row[1][0] = 2.0 * x * y + 2.0 * z * w;
-    row[1][1] = 1.0 - 2.0 * x * x - 2.0 * z * z;
-    row[1][2] = 2.0 * y * z - 2.0 * x * w;
-
-    row[2][0] = 2.0 * x * z - 2.0 * y * w;
-    row[2][1] = 2.0 * y * z + 2.0 * x * w;
-    row[2][2] = 1.0 - 2.0 * x * x - 2.0 * y * y;
-
-    return *this;
+    return setRotation(*this, q);
 }
 
 Mat3& Mat3::MakeRot(const Vec3& axis, Real theta)
 {
-    Real h = 0.5 * theta;
-    Real s = std::sin(h);
-    return MakeRot(Vec4(s * axis[0], s * axis[1], s * axis[2], std::cos(h)));
+    return MakeRot(quaternion(axis, theta));
 }
 
 Mat3& Mat3::MakeScale(const Vec3& s)
@@ -432,69 +354,11 @@ Mat3& Mat3::MakeHTrans(const Vec2& t)
     return *this;
 }
 
-Mat3& Mat3::operator+=(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] += m.row[i];
-    return *this;
-}
-
-Mat3& Mat3::operator-=(const Mat3& m)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] -= m.row[i];
-    return *this;
-}
-
 Mat3& Mat3::operator*=(const Mat3& m)
 {
     // The product goes to a temporary first, so m *= m squares m.
     *this = *this * m;
     return *this;
-}
-
-Mat3& Mat3::operator*=(Real s)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] *= s;
-    return *this;
-}
-
-Mat3& Mat3::operator/=(Real s)
-{
-    for (Int i = 0; i < 3; i++)
-        row[i] /= s;
-    return *this;
-}
-
-Bool Mat3::operator==(const Mat3& m) const
-{
-    return row[0] == m.row[0] && row[1] == m.row[1] && row[2] == m.row[2];
-}
-
-Bool Mat3::operator!=(const Mat3& m) const
-{
-    return !(*this == m);
-}
-
-Mat3 Mat3::operator+(const Mat3& m) const
-{
-    Mat3 result(*this);
-    return result += m;
-}
-
-Mat3 Mat3::operator-(const Mat3& m) const
-{
-    Mat3 result(*this);
-    return result -= m;
-}
-
-Mat3 Mat3::operator-() const
-{
-    Mat3 result;
-    for (Int i = 0; i < 3; i++)
-        result.row[i] = -row[i];
-    return result;
 }
 
 Mat3 Mat3::operator*(const Mat3& m) const
@@ -504,36 +368,6 @@ Mat3 Mat3::operator*(const Mat3& m) const
         for (Int j = 0; j < 3; j++)
             result.row[i][j] = row[i][0] * m.row[0][j] + row[i][1] * m.row[1][j]
                                + row[i][2] * m.row[2][j];
-    return result;
-}
-
-Mat3 Mat3::operator*(Real s) const
-{
-    Mat3 result(*this);
-    return result *= s;
-}
-
-Mat3 Mat3::operator/(Real s) const
-{
-    Mat3 result(*this);
-    return result /= s;
-}
-
-Mat3 oprod(const Vec3& a, const Vec3& b)
-{
-    Mat3 result;
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            result[i][j] = a[i] * b[j];
-    return result;
-}
-
-Mat3 trans(const Mat3& m)
-{
-    Mat3 result;
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            result[i][j] = m[j][i];
     return result;
 }
 
@@ -572,11 +406,62 @@ Mat3 inv(const Mat3& m)
     Real d = a[0][0] * m[0][0] + a[0][1] * m[0][1] + a[0][2] * m[0][2];
 
     Mat3 result = trans(a);
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            result[i][j] /= d;
-    return result;
+    return eachElement(result, [d](Real& x, Int, Int) { x /= d; });
 }
+
+// --- Mat2, Mat3, Mat4: element-wise operators, fills, oprod and trans ----------------------
+// Side by side: each line says what one row or one element undergoes; the walks do the rest.
+
+Mat3& Mat3::operator+=(const Mat3& m) { return eachRow(*this, [&](Vec3& r, Int i) { r += m[i]; }); }
+Mat4& Mat4::operator+=(const Mat4& m) { return eachRow(*this, [&](Vec4& r, Int i) { r += m[i]; }); }
+
+Mat3& Mat3::operator-=(const Mat3& m) { return eachRow(*this, [&](Vec3& r, Int i) { r -= m[i]; }); }
+Mat4& Mat4::operator-=(const Mat4& m) { return eachRow(*this, [&](Vec4& r, Int i) { r -= m[i]; }); }
+
+Mat3& Mat3::operator*=(Real s) { return eachRow(*this, [s](Vec3& r, Int) { r *= s; }); }
+Mat4& Mat4::operator*=(Real s) { return eachRow(*this, [s](Vec4& r, Int) { r *= s; }); }
+
+Mat3& Mat3::operator/=(Real s) { return eachRow(*this, [s](Vec3& r, Int) { r /= s; }); }
+Mat4& Mat4::operator/=(Real s) { return eachRow(*this, [s](Vec4& r, Int) { r /= s; }); }
+
+Mat3 Mat3::operator+(const Mat3& m) const { return Mat3(*this) += m; }
+Mat4 Mat4::operator+(const Mat4& m) const { return Mat4(*this) += m; }
+
+Mat3 Mat3::operator-(const Mat3& m) const { return Mat3(*this) -= m; }
+Mat4 Mat4::operator-(const Mat4& m) const { return Mat4(*this) -= m; }
+
+Mat3 Mat3::operator*(Real s) const { return Mat3(*this) *= s; }
+Mat4 Mat4::operator*(Real s) const { return Mat4(*this) *= s; }
+
+Mat3 Mat3::operator/(Real s) const { return Mat3(*this) /= s; }
+Mat4 Mat4::operator/(Real s) const { return Mat4(*this) /= s; }
+
+Mat3 Mat3::operator-() const { return negated(*this); }
+Mat4 Mat4::operator-() const { return negated(*this); }
+
+Bool Mat2::operator==(const Mat2& m) const { return rowsEqual(*this, m); }
+Bool Mat3::operator==(const Mat3& m) const { return rowsEqual(*this, m); }
+Bool Mat4::operator==(const Mat4& m) const { return rowsEqual(*this, m); }
+
+Bool Mat2::operator!=(const Mat2& m) const { return !(*this == m); }
+Bool Mat3::operator!=(const Mat3& m) const { return !(*this == m); }
+Bool Mat4::operator!=(const Mat4& m) const { return !(*this == m); }
+
+Void Mat3::MakeZero() { MakeBlock(0.0); }
+Void Mat4::MakeZero() { MakeBlock(0.0); }
+
+Void Mat3::MakeDiag(Real k) { eachElement(*this, [k](Real& x, Int i, Int j) { x = (i == j) ? k : 0.0; }); }
+Void Mat4::MakeDiag(Real k) { eachElement(*this, [k](Real& x, Int i, Int j) { x = (i == j) ? k : 0.0; }); }
+
+Void Mat3::MakeBlock(Real k) { eachElement(*this, [k](Real& x, Int, Int) { x = k; }); }
+Void Mat4::MakeBlock(Real k) { eachElement(*this, [k](Real& x, Int, Int) { x = k; }); }
+
+Mat2 oprod(const Vec2& a, const Vec2& b) { return outer<Mat2>(a, b); }
+Mat3 oprod(const Vec3& a, const Vec3& b) { return outer<Mat3>(a, b); }
+Mat4 oprod(const Vec4& a, const Vec4& b) { return outer<Mat4>(a, b); }
+
+Mat3 trans(const Mat3& m) { return transposed(m); }
+Mat4 trans(const Mat4& m) { return transposed(m); }
 
 // --- Mat: storage and views ---------------------------------------------------------------
 
@@ -734,8 +619,7 @@ Void Mat::MakeDiag()
 
 Void Mat::MakeBlock(Real k)
 {
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i].MakeBlock(k);
+    eachRow(*this, [k](Vec&& r, Int) { r.MakeBlock(k); });
 }
 
 Void Mat::MakeBlock()
@@ -754,19 +638,8 @@ Bool Mat::Overlaps(const Mat& m) const
     return a < b + m.Size() * sizeof(Real) && b < a + Size() * sizeof(Real);
 }
 
-Mat& Mat::operator+=(const Mat& m)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] += m[i];
-    return *this;
-}
-
-Mat& Mat::operator-=(const Mat& m)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] -= m[i];
-    return *this;
-}
+Mat& Mat::operator+=(const Mat& m) { return eachRow(*this, [&](Vec&& r, Int i) { r += m[i]; }); }
+Mat& Mat::operator-=(const Mat& m) { return eachRow(*this, [&](Vec&& r, Int i) { r -= m[i]; }); }
 
 Mat& Mat::operator*=(const Mat& m)
 {
@@ -786,84 +659,24 @@ Mat& Mat::operator*=(const Mat& m)
     return *this;
 }
 
-Mat& Mat::operator*=(Real s)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] *= s;
-    return *this;
-}
+Mat& Mat::operator*=(Real s) { return eachRow(*this, [s](Vec&& r, Int) { r *= s; }); }
+Mat& Mat::operator/=(Real s) { return eachRow(*this, [s](Vec&& r, Int) { r /= s; }); }
 
-Mat& Mat::operator/=(Real s)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] /= s;
-    return *this;
-}
-
-Mat& Mat::Clamp(Real threshold)
-{
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i].Clamp(threshold);
-    return *this;
-}
+Mat& Mat::Clamp(Real threshold) { return eachRow(*this, [=](Vec&& r, Int) { r.Clamp(threshold); }); }
 
 Mat& Mat::Clamp()
 {
     return Clamp(1e-7);
 }
 
-Bool operator==(const Mat& a, const Mat& b)
-{
-    for (Int i = 0; i < a.Rows(); i++)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
+Bool operator==(const Mat& a, const Mat& b) { return rowsEqual(a, b); }
+Bool operator!=(const Mat& a, const Mat& b) { return !(a == b); }
 
-Bool operator!=(const Mat& a, const Mat& b)
-{
-    return !(a == b);
-}
-
-Mat operator+(const Mat& a, const Mat& b)
-{
-    Mat result(a.Rows(), a.Cols());
-    for (Int i = 0; i < a.Rows(); i++)
-        result[i] = a[i] + b[i];
-    return result;
-}
-
-Mat operator-(const Mat& a, const Mat& b)
-{
-    Mat result(a.Rows(), a.Cols());
-    for (Int i = 0; i < a.Rows(); i++)
-        result[i] = a[i] - b[i];
-    return result;
-}
-
-Mat operator-(const Mat& m)
-{
-    Mat result(m.Rows(), m.Cols());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = -m[i];
-    return result;
-}
-
-Mat operator*(const Mat& m, Real s)
-{
-    Mat result(m.Rows(), m.Cols());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = m[i] * s;
-    return result;
-}
-
-Mat operator/(const Mat& m, Real s)
-{
-    Mat result(m.Rows(), m.Cols());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = m[i] / s;
-    return result;
-}
+Mat operator+(const Mat& a, const Mat& b) { return byRows(a, [&](Int i) { return a[i] + b[i]; }); }
+Mat operator-(const Mat& a, const Mat& b) { return byRows(a, [&](Int i) { return a[i] - b[i]; }); }
+Mat operator-(const Mat& m) { return byRows(m, [&](Int i) { return -m[i]; }); }
+Mat operator*(const Mat& m, Real s) { return byRows(m, [&](Int i) { return m[i] * s; }); }
+Mat operator/(const Mat& m, Real s) { return byRows(m, [&](Int i) { return m[i] / s; }); }
 
 namespace {
 
@@ -1055,13 +868,8 @@ std::ostream& operator<<(std::ostream& s, const Mat& m)
 
 std::istream& operator>>(std::istream& s, Mat& m)
 {
-    skipWhite(s);
-    if (s.peek() != '[') {
-        s.clear(std::ios::failbit);
-        _Expect(false, "Error: Expected '[' while reading matrix", "src/Mat", 565);
+    if (!takeOpening(s, "Error: Expected '[' while reading matrix", "src/Mat", 565))
         return s;
-    }
-    s.get();
 
     // The first row fixes the column count n.
     Vec row;

@@ -18,6 +18,28 @@ Real* allocate(Int n)
     return new Real[size_t(n)];
 }
 
+// The element-wise operations are written as what they do to one element; these walks take
+// them over the vector in order.
+
+// Calls f(v[i], i) for every element of v in order; returns v.
+template <class F>
+Vec& eachElement(Vec& v, F f)
+{
+    for (Int i = 0; i < v.Elts(); i++)
+        f(v[i], i);
+    return v;
+}
+
+// A new vector of n elements whose element i is element(i).
+template <class F>
+Vec byElements(Int n, F element)
+{
+    Vec result(n);
+    for (Int i = 0; i < n; i++)
+        result[i] = element(i);
+    return result;
+}
+
 } // namespace
 
 Vec::Vec() : data(0), elts(0)
@@ -131,47 +153,12 @@ Vec& Vec::operator=(const Vec2& v) { return AssignFixed(v, 2); }
 Vec& Vec::operator=(const Vec3& v) { return AssignFixed(v, 3); }
 Vec& Vec::operator=(const Vec4& v) { return AssignFixed(v, 4); }
 
-Vec& Vec::operator+=(const Vec& v)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] += v.data[i];
-    return *this;
-}
-
-Vec& Vec::operator-=(const Vec& v)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] -= v.data[i];
-    return *this;
-}
-
-Vec& Vec::operator*=(const Vec& v)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] *= v.data[i];
-    return *this;
-}
-
-Vec& Vec::operator/=(const Vec& v)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] /= v.data[i];
-    return *this;
-}
-
-Vec& Vec::operator*=(Real s)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] *= s;
-    return *this;
-}
-
-Vec& Vec::operator/=(Real s)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] /= s;
-    return *this;
-}
+Vec& Vec::operator+=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x += v.data[i]; }); }
+Vec& Vec::operator-=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x -= v.data[i]; }); }
+Vec& Vec::operator*=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x *= v.data[i]; }); }
+Vec& Vec::operator/=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x /= v.data[i]; }); }
+Vec& Vec::operator*=(Real s) { return eachElement(*this, [s](Real& x, Int) { x *= s; }); }
+Vec& Vec::operator/=(Real s) { return eachElement(*this, [s](Real& x, Int) { x /= s; }); }
 
 Vec& Vec::MakeZero()
 {
@@ -185,19 +172,14 @@ Vec& Vec::MakeUnit(Int i, Real k)
     return *this;
 }
 
-Vec& Vec::MakeBlock(Real k)
-{
-    for (Int i = 0; i < Elts(); i++)
-        data[i] = k;
-    return *this;
-}
+Vec& Vec::MakeBlock(Real k) { return eachElement(*this, [k](Real& x, Int) { x = k; }); }
 
 Vec& Vec::Clamp(Real threshold)
 {
-    for (Int i = 0; i < Elts(); i++)
-        if (threshold > abs(data[i]))
-            data[i] = 0.0;
-    return *this;
+    return eachElement(*this, [=](Real& x, Int) {
+        if (threshold > abs(x))
+            x = 0.0;
+    });
 }
 
 Vec& Vec::Clamp()
@@ -226,66 +208,14 @@ Bool operator!=(const Vec& a, const Vec& b)
     return !(a == b);
 }
 
-Vec operator+(const Vec& a, const Vec& b)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = a[i] + b[i];
-    return result;
-}
-
-Vec operator-(const Vec& a, const Vec& b)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = a[i] - b[i];
-    return result;
-}
-
-Vec operator*(const Vec& a, const Vec& b)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = a[i] * b[i];
-    return result;
-}
-
-Vec operator/(const Vec& a, const Vec& b)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = a[i] / b[i];
-    return result;
-}
-
-Vec operator-(const Vec& a)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = -a[i];
-    return result;
-}
-
-Vec operator*(const Vec& a, Real s)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = s * a[i];
-    return result;
-}
-
-Vec operator*(Real s, const Vec& a)
-{
-    return a * s;
-}
-
-Vec operator/(const Vec& a, Real s)
-{
-    Vec result(a.Elts());
-    for (Int i = 0; i < a.Elts(); i++)
-        result[i] = a[i] / s;
-    return result;
-}
+Vec operator+(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] + b[i]; }); }
+Vec operator-(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] - b[i]; }); }
+Vec operator*(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] * b[i]; }); }
+Vec operator/(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] / b[i]; }); }
+Vec operator-(const Vec& a) { return byElements(a.Elts(), [&](Int i) { return -a[i]; }); }
+Vec operator*(const Vec& a, Real s) { return byElements(a.Elts(), [&](Int i) { return s * a[i]; }); }
+Vec operator*(Real s, const Vec& a) { return a * s; }
+Vec operator/(const Vec& a, Real s) { return byElements(a.Elts(), [&](Int i) { return a[i] / s; }); }
 
 Vec clamped(const Vec& a, Real threshold)
 {
@@ -316,13 +246,8 @@ std::ostream& operator<<(std::ostream& s, const Vec& v)
 
 std::istream& operator>>(std::istream& s, Vec& v)
 {
-    skipWhite(s);
-    if (s.peek() != '[') {
-        s.clear(std::ios::failbit);
-        _Expect(false, "Error: Expected '[' while reading vector", "src/Vec", 534);
+    if (!takeOpening(s, "Error: Expected '[' while reading vector", "src/Vec", 534))
         return s;
-    }
-    s.get();
     skipWhite(s);
 
     // The values gather in a temporary that doubles when full; the target changes only at the end.

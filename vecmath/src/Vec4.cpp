@@ -1,3 +1,12 @@
+// Vec4's members and functions that are not inline, and the text form of all the fixed-size types.
+//
+//   Vec4           MakeUnit (reports an index outside 0..3), ==, !=; cross of three, proj
+//   text form      writeVector, writeMatrix: << of Vec2, Vec3, Vec4, Mat2, Mat3, Mat4
+//                  readFixed: >> of the same six, all or nothing, with the warnings of a vector
+//                  (VectorMessages) or of a matrix (MatrixMessages)
+//
+// Vec2's and Vec3's members are inline in their headers; Vec and Mat have their own text form in
+// Vec.cpp and Mat.cpp.
 #include "vecmath/Vec4.h"
 #include "vecmath/Vec2.h"
 #include "vecmath/Vec3.h"
