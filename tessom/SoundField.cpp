@@ -7,6 +7,7 @@
 
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/Grid.h"
 #include "common/ModelView.h"
 #include "vecmath/VecMath.h"
 
@@ -124,14 +125,7 @@ void display()
 
     // The grid: 21 lines each way across the square from -10 to 10, level with the origin.
     glColor3f(1, 1, 1);
-    glBegin(GL_LINES);
-    for (int i = -10; i <= 10; i++) {
-        glVertex3f(static_cast<float>(i), 0, -10);
-        glVertex3f(static_cast<float>(i), 0, 10);
-        glVertex3f(10, 0, static_cast<float>(i));
-        glVertex3f(-10, 0, static_cast<float>(i));
-    }
-    glEnd();
+    drawGrid(10);
 
     // The listener: a flat red disc of radius 1 (ten corners) around its position.
     glColor3f(1, 0, 0);
