@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/ArrowKeys.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
 #include "common/Grid.h"
@@ -149,22 +150,9 @@ void handleEvent(const SDL_Event& event, bool& done)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        switch (event.key.keysym.sym) {
-        case SDLK_UP: upPressed = true; break;
-        case SDLK_DOWN: downPressed = true; break;
-        case SDLK_LEFT: leftPressed = true; break;
-        case SDLK_RIGHT: rightPressed = true; break;
-        default: break;
-        }
-        break;
     case SDL_KEYUP:
-        switch (event.key.keysym.sym) {
-        case SDLK_UP: upPressed = false; break;
-        case SDLK_DOWN: downPressed = false; break;
-        case SDLK_LEFT: leftPressed = false; break;
-        case SDLK_RIGHT: rightPressed = false; break;
-        default: break;
-        }
+        trackArrowKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, upPressed, downPressed, leftPressed,
+                      rightPressed);
         break;
     case SDL_MOUSEMOTION:
         motion(event.motion.x, event.motion.y);

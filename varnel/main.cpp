@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "audioengine/AudioEngine.h"
+#include "common/ArrowKeys.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
 #include "common/Window.h"
@@ -91,10 +92,6 @@ int SDL_main(int argc, char** argv)
             case SDL_KEYDOWN:
                 switch (event.key.keysym.sym) {
                 case SDLK_ESCAPE: done = true; break;
-                case SDLK_UP: upPressed = true; break;
-                case SDLK_DOWN: downPressed = true; break;
-                case SDLK_LEFT: leftPressed = true; break;
-                case SDLK_RIGHT: rightPressed = true; break;
                 case SDLK_p:
                     if (paused) {
                         paused = false;
@@ -105,17 +102,13 @@ int SDL_main(int argc, char** argv)
                     }
                     break;
                 case SDLK_RETURN: newPlant(); break;
-                default: break;
+                default:
+                    trackArrowKey(event.key.keysym.sym, true, upPressed, downPressed, leftPressed, rightPressed);
+                    break;
                 }
                 break;
             case SDL_KEYUP:
-                switch (event.key.keysym.sym) {
-                case SDLK_UP: upPressed = false; break;
-                case SDLK_DOWN: downPressed = false; break;
-                case SDLK_LEFT: leftPressed = false; break;
-                case SDLK_RIGHT: rightPressed = false; break;
-                default: break;
-                }
+                trackArrowKey(event.key.keysym.sym, false, upPressed, downPressed, leftPressed, rightPressed);
                 break;
             case SDL_MOUSEMOTION:
                 motion(event.motion.x, event.motion.y);
