@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "common/ArrowKeys.h"
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
 #include "common/Grid.h"
+#include "common/Input.h"
 #include "common/ModelView.h"
 #include "vecmath/VecMath.h"
 
@@ -154,19 +154,11 @@ void handleEvent(const SDL_Event& event, bool& done)
         trackArrowKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, upPressed, downPressed, leftPressed,
                       rightPressed);
         break;
-    case SDL_MOUSEMOTION:
-        motion(event.motion.x, event.motion.y);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        cameraButtonDown(event.button.button, event.button.x, event.button.y);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        cameraButtonUp(event.button.button);
-        break;
     case SDL_QUIT:
         done = true;
         break;
     default:
+        cameraMouseEvent(event);
         break;
     }
 }

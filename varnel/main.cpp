@@ -11,9 +11,8 @@
 #include <ctime>
 
 #include "audioengine/AudioEngine.h"
-#include "common/ArrowKeys.h"
-#include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/Input.h"
 #include "common/Window.h"
 #include "varnel/Light.h"
 #include "varnel/MicInput.h"
@@ -110,15 +109,6 @@ int SDL_main(int argc, char** argv)
             case SDL_KEYUP:
                 trackArrowKey(event.key.keysym.sym, false, upPressed, downPressed, leftPressed, rightPressed);
                 break;
-            case SDL_MOUSEMOTION:
-                motion(event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                cameraButtonDown(event.button.button, event.button.x, event.button.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                cameraButtonUp(event.button.button);
-                break;
             case SDL_QUIT:
                 done = true;
                 break;
@@ -127,6 +117,7 @@ int SDL_main(int argc, char** argv)
                 resize(event.resize.w, event.resize.h);
                 break;
             default:
+                cameraMouseEvent(event);
                 break;
             }
         }
