@@ -92,17 +92,17 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAG
                              void* extradriverdata)
 {
     (void)flags;
-    (void)extradriverdata;
     System* s = findSystem(system);
     if (!s)
         return FMOD_ERR_INVALID_HANDLE;
     if (s->initialised)
         return FMOD_ERR_INITIALIZED;
-    if (maxchannels < 1 || maxchannels > maxChannelLimit)
+    const TestDevices* devices = nullptr;
+    if (maxchannels < 1 || maxchannels > maxChannelLimit || !readTestDevices(extradriverdata, &devices))
         return FMOD_ERR_INVALID_PARAM;
     return guarded([&] {
-        s->testDevices = testDevicesInUse();
-        s->testMicrophone = s->testDevices ? currentTestMicrophone() : MicrophoneFn();
+        s->testDevices = devices != nullptr;
+        s->testMicrophone = devices ? devices->microphone : MicrophoneFn();
         s->manualClock = s->testDevices;
         return initSystem(*s, maxchannels);
     });

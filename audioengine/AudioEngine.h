@@ -184,8 +184,10 @@ FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system);
 // FMOD_ERR_INITIALIZED; a number out of range gives FMOD_ERR_INVALID_PARAM.
 FMOD_RESULT FMOD_System_SetSoftwareChannels(FMOD_SYSTEM* system, int numsoftwarechannels);
 // Opens the default output device and makes room for `maxchannels` channels (1 to 4096, else
-// FMOD_ERR_INVALID_PARAM). `flags` and `extradriverdata` are not read. FMOD_ERR_INITIALIZED when
-// open already; FMOD_ERR_OUTPUT_INIT when there is no usable output device.
+// FMOD_ERR_INVALID_PARAM). `flags` is not read. `extradriverdata` is null for the default devices,
+// as the programs pass it, or points to an audioengine::TestDevices (TestDevices.h) for the test
+// devices; anything else gives FMOD_ERR_INVALID_PARAM. FMOD_ERR_INITIALIZED when open already;
+// FMOD_ERR_OUTPUT_INIT when there is no usable output device.
 FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAGS flags,
                              void* extradriverdata);
 // Stops the recording and every channel, closes the devices and ends the channels' handles; the
@@ -219,7 +221,9 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name_or_dat
 // Plays the sound from its start on a free channel, or with FMOD_CHANNEL_REUSE on the channel
 // `*channel` names when it is one of this system's (restarted), and writes the channel's handle.
 // FMOD_ERR_CHANNEL_ALLOC when every channel is busy; FMOD_ERR_INVALID_PARAM for another system's
-// sound or any other channel index. Needs the output device.
+// sound or any other channel index. Needs the output device. The channel is first mixed at the
+// next FMOD_System_Update, with the volume, pause and 3D attributes set until then: one turned
+// down to volume 0 before that update is never heard at all.
 FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channelid,
                                   FMOD_SOUND* sound, FMOD_BOOL paused, FMOD_CHANNEL** channel);
 // Records from the default input device into the sound (of 1 or 2 channels, else

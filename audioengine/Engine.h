@@ -160,8 +160,9 @@ FMOD_RESULT inputState(const System& s);
 int mixedChannels(const System& s);
 
 // ---- test devices (TestDevices.cpp)
-bool testDevicesInUse();
-MicrophoneFn currentTestMicrophone();
+// The test devices that FMOD_System_Init's extradriverdata names: null for none, or the struct
+// it points to; false when it points to anything else.
+bool readTestDevices(const void* extradriverdata, const TestDevices** devices);
 std::unique_ptr<OutputDevice> openTestOutput(int sources);
 std::unique_ptr<CaptureDevice> openTestCapture(const MicrophoneFn& mic, int rate, int channels);
 

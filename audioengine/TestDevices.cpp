@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace audioengine {
 
 namespace {
-
-bool useTest = false;
-MicrophoneFn microphone;
 
 class SyntheticCapture : public CaptureDevice
 {
@@ -55,14 +53,18 @@ private:
 
 } // namespace
 
-bool testDevicesInUse()
+bool readTestDevices(const void* extradriverdata, const TestDevices** devices)
 {
-    return useTest;
-}
-
-MicrophoneFn currentTestMicrophone()
-{
-    return microphone;
+    *devices = nullptr;
+    if (!extradriverdata)
+        return true;
+    // Only the two leading values are read before the pointer is known to be a TestDevices.
+    std::uint32_t head[2];
+    std::memcpy(head, extradriverdata, sizeof(head));
+    if (head[0] != TestDevices::tagValue || head[1] != sizeof(TestDevices))
+        return false;
+    *devices = static_cast<const TestDevices*>(extradriverdata);
+    return true;
 }
 
 std::unique_ptr<OutputDevice> openTestOutput(int sources)
@@ -90,18 +92,6 @@ std::unique_ptr<CaptureDevice> openTestCapture(const MicrophoneFn& mic, int rate
     if (!mic)
         return nullptr;
     return std::make_unique<SyntheticCapture>(mic, rate, channels);
-}
-
-void useTestDevices(MicrophoneFn mic)
-{
-    useTest = true;
-    microphone = std::move(mic);
-}
-
-void useRealDevices()
-{
-    useTest = false;
-    microphone = nullptr;
 }
 
 void advanceClock(FMOD_SYSTEM* system, double ms)

@@ -5,19 +5,33 @@
 
 #include "audioengine/AudioEngine.h"
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace audioengine {
 
 // A synthetic microphone: fills `out` with `frames` mono 16-bit samples at `rate` Hz.
 using MicrophoneFn = std::function<void(short* out, int frames, int rate)>;
 
-// Systems initialised from now on in this process use OpenAL Soft's loopback device for output
-// (rendered only when asked, at testOutputRate Hz) and `mic` for capture (an empty function: no
-// capture device at all), and a manual clock that moves only with advanceClock.
-void useTestDevices(MicrophoneFn mic);
-// Systems initialised from now on use the default OpenAL devices and the steady clock.
-void useRealDevices();
+// The test devices, chosen by passing a pointer to this as FMOD_System_Init's extradriverdata:
+// OpenAL Soft's loopback device for output (rendered only when asked, at testOutputRate Hz),
+// `microphone` for capture (an empty function: no capture device at all), and a manual clock that
+// moves only with advanceClock. Init copies what it needs: the struct may go once Init returns.
+// A null extradriverdata keeps the default OpenAL devices and the steady clock.
+struct TestDevices
+{
+    TestDevices() = default;
+    explicit TestDevices(MicrophoneFn mic) : microphone(std::move(mic)) {}
+
+    // Init takes extradriverdata for this struct only when it starts with these two values, so
+    // that a pointer to anything else is refused rather than read as one.
+    std::uint32_t tag = tagValue;
+    std::uint32_t size = sizeof(TestDevices);
+    MicrophoneFn microphone;
+
+    static constexpr std::uint32_t tagValue = 0x54455354;  // "TEST"
+};
 
 // Sample rate of the loopback output device.
 constexpr int testOutputRate = 44100;

@@ -9,7 +9,7 @@
 #include "tessom/SoundField.h"
 #include "tessom/SoundSource.h"
 
-void startAudio()
+void startAudio(void* extradriverdata)
 {
     const char* mystrings[kNumSounds] = {
         "../gameSounds/gameSounds1.aif",  "../gameSounds/gameSounds2.aif",
@@ -26,7 +26,7 @@ void startAudio()
     ERRCHECK(result);
     result = FMOD_System_SetSoftwareChannels(fmodSystem, 5);
     ERRCHECK(result);
-    result = FMOD_System_Init(fmodSystem, 1000, FMOD_INIT_NORMAL, nullptr);
+    result = FMOD_System_Init(fmodSystem, 1000, FMOD_INIT_NORMAL, extradriverdata);
     ERRCHECK(result);
     result = FMOD_System_Set3DSettings(fmodSystem, 1.0f, 1.0f, 1.0f);
     ERRCHECK(result);

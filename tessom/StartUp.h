@@ -13,8 +13,9 @@ constexpr int kWindowHeight = 600;
 // The audio engine (5 software channels, 1000 channels, doppler, distance and roll-off scales 1)
 // and the 17 looping 3D sounds: file N, "../gameSounds/gameSoundsN.aif" relative to the working
 // directory, goes to sounds[N-1], heard in full within 1 unit and fading out to 1000. A call that
-// fails ends the program through ERRCHECK.
-void startAudio();
+// fails ends the program through ERRCHECK. `extradriverdata` goes to FMOD_System_Init: the
+// program passes none (the default devices); tests name their devices.
+void startAudio(void* extradriverdata = nullptr);
 
 // The OpenGL state on the new window's context: viewport, black clear colour, depth test, and a
 // frustum just under 45 degrees high at aspect 2 on the projection matrix, which is the identity

@@ -33,13 +33,14 @@ int dominantBin(const float* spectrum)
     return bin;
 }
 
-void startMicrophone(FMOD_SYSTEM** fmodSystem, FMOD_SOUND** sound, FMOD_CHANNEL** channel, FMOD_RESULT& result)
+void startMicrophone(FMOD_SYSTEM** fmodSystem, FMOD_SOUND** sound, FMOD_CHANNEL** channel, FMOD_RESULT& result,
+                     void* extradriverdata)
 {
     FMOD_CREATESOUNDEXINFO exinfo;
 
     result = FMOD_System_Create(fmodSystem);
     ERRCHECK(result);
-    result = FMOD_System_Init(*fmodSystem, 100, FMOD_INIT_NORMAL, nullptr);
+    result = FMOD_System_Init(*fmodSystem, 100, FMOD_INIT_NORMAL, extradriverdata);
     ERRCHECK(result);
     std::memset(&exinfo, 0, sizeof(FMOD_CREATESOUNDEXINFO));
     exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);

@@ -36,8 +36,10 @@ int dominantBin(const float* spectrum);
 // looping 2D user sound of 11025 bytes of mono 16-bit PCM at 44100 Hz created; the microphone
 // recording into it in a loop; the sound played on a reused channel and turned down to volume 0,
 // so that its wave data and spectrum can be read while nothing is heard. Each result goes to
-// `result` and then to ERRCHECK, which ends the program on a failure.
-void startMicrophone(FMOD_SYSTEM** fmodSystem, FMOD_SOUND** sound, FMOD_CHANNEL** channel, FMOD_RESULT& result);
+// `result` and then to ERRCHECK, which ends the program on a failure. `extradriverdata` goes to
+// FMOD_System_Init: the program passes none (the default devices); tests name their devices.
+void startMicrophone(FMOD_SYSTEM** fmodSystem, FMOD_SOUND** sound, FMOD_CHANNEL** channel, FMOD_RESULT& result,
+                     void* extradriverdata = nullptr);
 
 // Reads the channel's latest 512 wave samples into `wave` and its spectrum, and adds the frame's
 // peak and dominant frequency to the open window. Each read's result goes to `result` and then to

@@ -28,11 +28,11 @@ void check(FMOD_RESULT result, const char* what)
 
 void BM_GetSpectrum8192(benchmark::State& state)
 {
-    audioengine::useTestDevices(signalMicrophone([](long n) {
+    audioengine::TestDevices devices(signalMicrophone([](long n) {
         return static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / 44100));
     }));
     FMOD_SYSTEM* system = nullptr;
-    Capture capture = startEngineWithCapture(&system);
+    Capture capture = startEngineWithCapture(&system, &devices);
     check(capture.result, capture.failed);
     FMOD_CHANNEL* channel = capture.channel;
     for (int i = 0; i < 30; ++i) {
@@ -46,7 +46,6 @@ void BM_GetSpectrum8192(benchmark::State& state)
         benchmark::DoNotOptimize(spectrum.data());
     }
     FMOD_System_Release(system);
-    audioengine::useRealDevices();
 }
 BENCHMARK(BM_GetSpectrum8192)->Unit(benchmark::kMicrosecond);
 
@@ -68,12 +67,12 @@ void BM_Update50Channels5Mixed(benchmark::State& state)
         sf_writef_float(f, data.data(), static_cast<sf_count_t>(data.size()));
         sf_close(f);
     }
-    audioengine::useTestDevices(nullptr);
+    audioengine::TestDevices devices;
     FMOD_SYSTEM* system = nullptr;
     FMOD_SOUND* sound = nullptr;
     check(FMOD_System_Create(&system), "create");
     check(FMOD_System_SetSoftwareChannels(system, 5), "software channels");
-    check(FMOD_System_Init(system, 1000, FMOD_INIT_NORMAL, nullptr), "init");
+    check(FMOD_System_Init(system, 1000, FMOD_INIT_NORMAL, &devices), "init");
     check(FMOD_System_Set3DSettings(system, 1, 1, 1), "3d settings");
     check(FMOD_System_CreateSound(system, path.c_str(), 0x52, nullptr, &sound), "sound");
     check(FMOD_Sound_Set3DMinMaxDistance(sound, 1, 1000), "min max");
@@ -104,7 +103,6 @@ void BM_Update50Channels5Mixed(benchmark::State& state)
     }
     state.counters["mixed"] = audioengine::mixedChannelCount(system);
     FMOD_System_Release(system);
-    audioengine::useRealDevices();
     unlink(path.c_str());
     rmdir(dir);
 }
@@ -124,12 +122,12 @@ void BM_OnsetToAnalysis(benchmark::State& state)
         waveMs = spectrumMs = 0;
         for (int trial = 0; trial < trials; ++trial) {
             const long onset = 22050 + trial * 46;  // a sixteenth of a frame apart
-            audioengine::useTestDevices(signalMicrophone([onset](long n) {
+            audioengine::TestDevices devices(signalMicrophone([onset](long n) {
                 return n < onset ? short(0)
                                  : static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / 44100));
             }));
             FMOD_SYSTEM* system = nullptr;
-            Capture capture = startEngineWithCapture(&system);
+            Capture capture = startEngineWithCapture(&system, &devices);
             check(capture.result, capture.failed);
             std::vector<float> wave(512), spectrum(8192);
             double waveAt = -1, spectrumAt = -1;
@@ -160,7 +158,6 @@ void BM_OnsetToAnalysis(benchmark::State& state)
     }
     state.counters["wave_ms"] = waveMs;
     state.counters["spectrum_ms"] = spectrumMs;
-    audioengine::useRealDevices();
 }
 BENCHMARK(BM_OnsetToAnalysis)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -40,10 +40,10 @@ struct Field
             std::exit(1);
         }
         // The program's own start-up on the engine's test devices; it opens ../gameSounds/...
-        audioengine::useTestDevices(audioengine::MicrophoneFn());
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(TESSOM_SOUNDS_DIR);
-        startAudio();
+        audioengine::TestDevices devices;
+        startAudio(&devices);
         std::filesystem::current_path(here);
         setUpView();
 

@@ -26,13 +26,12 @@ void EngineTest::TearDown()
     if (system) {
         EXPECT_EQ(FMOD_System_Release(system), FMOD_OK);
     }
-    audioengine::useRealDevices();
 }
 
 void EngineTest::init(int maxChannels, audioengine::MicrophoneFn mic)
 {
-    audioengine::useTestDevices(std::move(mic));
-    ASSERT_EQ(FMOD_System_Init(system, maxChannels, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    audioengine::TestDevices devices(std::move(mic));
+    ASSERT_EQ(FMOD_System_Init(system, maxChannels, FMOD_INIT_NORMAL, &devices), FMOD_OK);
 }
 
 void EngineTest::startCapture()

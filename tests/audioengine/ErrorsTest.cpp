@@ -1,6 +1,7 @@
 // Every failure the engine reports, with the input that causes it, and the life cycle of handles.
 #include "EngineFixture.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -38,8 +39,18 @@ TEST_F(EngineTest, SystemLifeCycleErrors)
     EXPECT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &info, &sound), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, -1), FMOD_ERR_INVALID_PARAM);
-    audioengine::useTestDevices(ToneMic{440, 12000});
-    EXPECT_EQ(FMOD_System_Init(system, 0, FMOD_INIT_NORMAL, nullptr), FMOD_ERR_INVALID_PARAM);
+    audioengine::TestDevices devices(ToneMic{440, 12000});
+    EXPECT_EQ(FMOD_System_Init(system, 0, FMOD_INIT_NORMAL, &devices), FMOD_ERR_INVALID_PARAM);
+    // Extra driver data that is not the test devices' struct is refused, never read as one.
+    struct
+    {
+        std::uint32_t first = 0, second = 0;
+        void* pointers[8] = {};
+    } foreign;
+    audioengine::TestDevices otherSize;
+    otherSize.size = 8;
+    for (void* data : {static_cast<void*>(&foreign), static_cast<void*>(&otherSize)})
+        EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, data), FMOD_ERR_INVALID_PARAM);
     init();
     EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr), FMOD_ERR_INITIALIZED);
     EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, 5), FMOD_ERR_INITIALIZED);
@@ -51,7 +62,7 @@ TEST_F(EngineTest, SystemLifeCycleErrors)
     // Closed, it can be initialised again.
     EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
-    EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, &devices), FMOD_OK);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_OK);
 }
 

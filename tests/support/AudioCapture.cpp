@@ -43,12 +43,12 @@ Capture startCapture(FMOD_SYSTEM* system)
     return c;
 }
 
-Capture startEngineWithCapture(FMOD_SYSTEM** system)
+Capture startEngineWithCapture(FMOD_SYSTEM** system, audioengine::TestDevices* devices)
 {
     Capture c;
     if ((c.result = FMOD_System_Create(system)) != FMOD_OK)
         c.failed = "FMOD_System_Create";
-    else if ((c.result = FMOD_System_Init(*system, 100, FMOD_INIT_NORMAL, nullptr)) != FMOD_OK)
+    else if ((c.result = FMOD_System_Init(*system, 100, FMOD_INIT_NORMAL, devices)) != FMOD_OK)
         c.failed = "FMOD_System_Init";
     else
         c = startCapture(*system);

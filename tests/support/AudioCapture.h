@@ -14,7 +14,7 @@
 // A signal as the value of each 16-bit sample, counted from the microphone's first sample.
 using MicSignal = std::function<short(long sample)>;
 
-// A microphone for audioengine::useTestDevices that plays `signal` from its sample 0 on.
+// A test-device microphone (audioengine::TestDevices) that plays `signal` from its sample 0 on.
 audioengine::MicrophoneFn signalMicrophone(MicSignal signal);
 
 // The capture sound's description: mono 16-bit PCM at 44100 Hz, 11025 frames (a quarter second).
@@ -33,9 +33,9 @@ struct Capture
 // The programs' capture set-up on an initialised system: the user sound, recording into it in a
 // loop, played on a channel at volume 0. Stops at the first call that fails.
 Capture startCapture(FMOD_SYSTEM* system);
-// The programs' engine for the microphone: created, initialised with 100 channels, and the capture
-// set up on it. *system is set once created.
-Capture startEngineWithCapture(FMOD_SYSTEM** system);
+// The programs' engine for the microphone: created, initialised with 100 channels on `devices`
+// (null: the default devices), and the capture set up on it. *system is set once created.
+Capture startEngineWithCapture(FMOD_SYSTEM** system, audioengine::TestDevices* devices = nullptr);
 // Releases the capture sound, closes and releases the engine, and sets *system to null; nothing
 // when *system is null already.
 void closeEngine(FMOD_SYSTEM** system, FMOD_SOUND* sound);

@@ -91,10 +91,10 @@ void FieldTest::SetUp()
 
     // The program's start-up on the engine's test devices. It opens its sounds from
     // ../gameSounds, so it runs in a folder beside the repository's gameSounds/.
-    audioengine::useTestDevices(audioengine::MicrophoneFn());
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(std::string(TESSOM_SOURCE_DIR) + "/tessom");
-    startAudio();
+    audioengine::TestDevices devices;
+    startAudio(&devices);
     std::filesystem::current_path(here);
     setUpView();
 }
@@ -113,7 +113,6 @@ void FieldTest::TearDown()
         EXPECT_EQ(FMOD_System_Close(fmodSystem), FMOD_OK);
         EXPECT_EQ(FMOD_System_Release(fmodSystem), FMOD_OK);
     }
-    audioengine::useRealDevices();
     gl.reset();
 }
 

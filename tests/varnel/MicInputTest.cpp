@@ -69,7 +69,6 @@ class MicInputTest : public ::testing::Test
 protected:
     void start(Signal signal)
     {
-        audioengine::useTestDevices(signalMicrophone(signal));
         clockMs = 0;
         maxVolNow = maxVolThen = freqNow = freqThen = 0;
         volumeAverage = frequencyAverage = 0;
@@ -78,7 +77,8 @@ protected:
         numSeconds = 0;
 
         // The program's capture set-up.
-        const Capture capture = startEngineWithCapture(&fmodSystem);
+        audioengine::TestDevices devices(signalMicrophone(signal));
+        const Capture capture = startEngineWithCapture(&fmodSystem, &devices);
         sound = capture.sound;
         channel = capture.channel;
         ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
@@ -87,7 +87,6 @@ protected:
     void TearDown() override
     {
         closeEngine(&fmodSystem, sound);
-        audioengine::useRealDevices();
     }
 
     // One frame of `ms` milliseconds: the engine's clock and the program's move together.

@@ -143,15 +143,14 @@ class FrameTest : public ::testing::Test
 protected:
     void start(Signal signal)
     {
-        audioengine::useTestDevices(signalMicrophone(std::move(signal)));
-        startMicrophone(&fmodSystem, &sound, &channel, result);
+        audioengine::TestDevices devices(signalMicrophone(std::move(signal)));
+        startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
         ASSERT_EQ(result, FMOD_OK);
     }
 
     void TearDown() override
     {
         closeEngine(&fmodSystem, sound);
-        audioengine::useRealDevices();
     }
 
     // One frame that takes `ms`; true when it closed a window.

@@ -29,12 +29,12 @@ TEST(RunFrame, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocksPhase)
 {
     GLContext gl(kWindowWidth, kWindowHeight);
     ASSERT_TRUE(gl.ok()) << gl.description();
-    audioengine::useTestDevices(signalMicrophone([](long) -> short { return 0; }));
     FMOD_SYSTEM* fmodSystem = nullptr;
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
     FMOD_RESULT result = FMOD_OK;
-    startMicrophone(&fmodSystem, &sound, &channel, result);
+    audioengine::TestDevices devices(signalMicrophone([](long) -> short { return 0; }));
+    startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
 
     // Mid-window: the newer values are 0.4 and 250, the older 0.2 and 150. At 100 ms into the
     // period the phase is 0.2.
@@ -67,5 +67,4 @@ TEST(RunFrame, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocksPhase)
     EXPECT_EQ(result, FMOD_OK);
 
     closeEngine(&fmodSystem, sound);
-    audioengine::useRealDevices();
 }

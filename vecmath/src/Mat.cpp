@@ -2,6 +2,7 @@
 #include "vecmath/Mat2.h"
 #include "vecmath/Mat3.h"
 #include "vecmath/Mat.h"
+#include "Kernels.h"
 #include "TextInput.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <ostream>
 
@@ -188,13 +190,7 @@ Mat4 Mat4::operator-() const
 Mat4 Mat4::operator*(const Mat4& m) const
 {
     Mat4 result;
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++) {
-            Real sum = row[i][0] * m.row[0][j];
-            for (Int k = 1; k < 4; k++)
-                sum += row[i][k] * m.row[k][j];
-            result.row[i][j] = sum;
-        }
+    vlkernel::mat4Product(&row[0][0], &m.row[0][0], &result.row[0][0]);
     return result;
 }
 
@@ -213,24 +209,14 @@ Mat4 Mat4::operator/(Real s) const
 Vec4 operator*(const Mat4& m, const Vec4& v)
 {
     Vec4 result;
-    for (Int i = 0; i < 4; i++) {
-        Real sum = m[i][0] * v[0];
-        for (Int k = 1; k < 4; k++)
-            sum += m[i][k] * v[k];
-        result[i] = sum;
-    }
+    vlkernel::mat4TimesColumn(&m[0][0], &v[0], &result[0]);
     return result;
 }
 
 Vec4 operator*(const Vec4& v, const Mat4& m)
 {
     Vec4 result;
-    for (Int j = 0; j < 4; j++) {
-        Real sum = v[0] * m[0][j];
-        for (Int k = 1; k < 4; k++)
-            sum += v[k] * m[k][j];
-        result[j] = sum;
-    }
+    vlkernel::rowTimesMat4(&v[0], &m[0][0], &result[0]);
     return result;
 }
 
@@ -260,11 +246,9 @@ Mat4 trans(const Mat4& m)
 
 Mat4 adj(const Mat4& m)
 {
+    // Row k is (-1)^k cross() of the three other rows, in order.
     Mat4 result;
-    result[0] =  cross(m[1], m[2], m[3]);
-    result[1] = -cross(m[0], m[2], m[3]);
-    result[2] =  cross(m[0], m[1], m[3]);
-    result[3] = -cross(m[0], m[1], m[2]);
+    vlkernel::mat4Adj(&m[0][0], &result[0][0]);
     return result;
 }
 
@@ -275,24 +259,15 @@ Real trace(const Mat4& m)
 
 Real det(const Mat4& m)
 {
-    Vec4 c = cross(m[1], m[2], m[3]);
-    Real sum = m[0][0] * c[0];
-    for (Int j = 1; j < 4; j++)
-        sum += m[0][j] * c[j];
-    return sum;
+    // Row 0 times cross(m[1], m[2], m[3]), summed over j in order.
+    return vlkernel::mat4Det(&m[0][0]);
 }
 
 Mat4 inv(const Mat4& m)
 {
-    Mat4 a = adj(m);
-    Real d = m[0][0] * a[0][0];
-    for (Int j = 1; j < 4; j++)
-        d += m[0][j] * a[0][j];
-
-    Mat4 result = trans(a);
-    for (Int i = 0; i < 4; i++)
-        for (Int j = 0; j < 4; j++)
-            result[i][j] /= d;
+    // trans(adj(m)), each element divided by d, the sum over j of m[0][j] adj(m)[0][j].
+    Mat4 result;
+    vlkernel::mat4Inverse(&m[0][0], &result[0][0]);
     return result;
 }
 
@@ -801,8 +776,13 @@ Mat& Mat::operator*=(const Mat& m)
         Mat copy(m);
         return *this *= copy;
     }
-    for (Int i = 0; i < Rows(); i++)
-        (*this)[i] = (*this)[i] * m;
+    // The rows' products go to a buffer first (each reads its whole row), then into the target.
+    size_t n = cols, k = size_t(m.Rows()), count = Size();
+    if (count == 0)
+        return *this;
+    std::unique_ptr<Real[]> products(new Real[count]);
+    vlkernel::rowsTimesMatrix(data, n, size_t(Rows()), m.data, m.cols, k, n, products.get(), n);
+    std::copy(products.get(), products.get() + count, data);
     return *this;
 }
 
@@ -885,32 +865,55 @@ Mat operator/(const Mat& m, Real s)
     return result;
 }
 
+namespace {
+
+// The first element of a matrix or vector, or null when it holds none.
+const Real* elements(const Mat& m)
+{
+    return m.Rows() > 0 && m.Cols() > 0 ? &m[0][0] : 0;
+}
+
+const Real* elements(const Vec& v)
+{
+    // The const operator[] gives a value: the element's place comes from the writable one.
+    return v.Elts() > 0 ? &const_cast<Vec&>(v)[0] : 0;
+}
+
+Real* elements(Vec& v)
+{
+    return v.Elts() > 0 ? &v[0] : 0;
+}
+
+} // namespace
+
 Mat operator*(const Mat& a, const Mat& b)
 {
+    // Row i is a[i] * b: element j summed from 0 over the rows of b in order.
     Mat result(a.Rows(), b.Cols());
-    for (Int i = 0; i < a.Rows(); i++)
-        result[i] = a[i] * b;
+    if (result.Rows() > 0 && result.Cols() > 0)
+        vlkernel::rowsTimesMatrix(elements(a), size_t(a.Cols()), size_t(a.Rows()), elements(b),
+                                  size_t(b.Cols()), size_t(b.Rows()), size_t(b.Cols()),
+                                  &result[0][0], size_t(b.Cols()));
     return result;
 }
 
 Vec operator*(const Mat& m, const Vec& v)
 {
+    // r[i] = dot(v, m[i]): summed from 0 over v's elements in order.
     Vec result(m.Rows());
-    for (Int i = 0; i < m.Rows(); i++)
-        result[i] = dot(v, m[i]);
+    if (m.Rows() > 0)
+        vlkernel::matrixTimesColumn(elements(m), size_t(m.Cols()), size_t(m.Rows()), elements(v),
+                                    size_t(v.Elts()), &result[0]);
     return result;
 }
 
 Vec operator*(const Vec& v, const Mat& m)
 {
     // Row by row: r[j] = ((0 + v[0] m[0][j]) + v[1] m[1][j]) + ...
-    Vec result(m.Cols(), vl_zero);
-    for (Int i = 0; i < m.Rows(); i++) {
-        const Vec& row = m[i];
-        Real vi = v[i];
-        for (Int j = 0; j < m.Cols(); j++)
-            result[j] += vi * row[j];
-    }
+    Vec result(m.Cols());
+    if (m.Cols() > 0)
+        vlkernel::rowsTimesMatrix(elements(v), 0, 1, elements(m), size_t(m.Cols()),
+                                  size_t(m.Rows()), size_t(m.Cols()), elements(result), 0);
     return result;
 }
 
@@ -1000,33 +1003,28 @@ Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
             d = -d;
         }
 
-        Vec ai = A[i], bi = B[i];
+        // The row operations run on the rows' storage: A's columns from i + 1 on, B's all n.
+        Real* ai = &A[i][0];
+        Real* bi = &B[i][0];
+        size_t right = size_t(n - i - 1);
         Real pv = ai[i];
         d = d * pv;
 
-        for (Int k = i + 1; k < n; k++)
-            ai[k] = ai[k] / pv;
-        for (Int k = 0; k < n; k++)
-            bi[k] = bi[k] / pv;
+        vlkernel::divideBy(ai + i + 1, pv, right);
+        vlkernel::divideBy(bi, pv, size_t(n));
 
         for (Int r = i + 1; r < n; r++) {
-            Vec ar = A[r], br = B[r];
+            Real* ar = &A[r][0];
             Real f = ar[i];
-            for (Int k = i + 1; k < n; k++)
-                ar[k] = ar[k] - f * ai[k];
-            for (Int k = 0; k < n; k++)
-                br[k] = br[k] - f * bi[k];
+            vlkernel::subtractScaled(ar + i + 1, ai + i + 1, f, right);
+            vlkernel::subtractScaled(&B[r][0], bi, f, size_t(n));
         }
     }
 
     for (Int i = n - 1; i >= 1; i--) {
-        Vec bi = B[i];
-        for (Int j = 0; j < i; j++) {
-            Vec bj = B[j];
-            Real f = A[j][i];
-            for (Int k = 0; k < n; k++)
-                bj[k] = bj[k] - f * bi[k];
-        }
+        const Real* bi = &B[i][0];
+        for (Int j = 0; j < i; j++)
+            vlkernel::subtractScaled(&B[j][0], bi, A[j][i], size_t(n));
     }
 
     if (determinant)

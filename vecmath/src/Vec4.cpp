@@ -4,6 +4,7 @@
 #include "vecmath/Mat2.h"
 #include "vecmath/Mat3.h"
 #include "vecmath/Mat4.h"
+#include "Kernels.h"
 #include "TextInput.h"
 
 #include <iostream>
@@ -31,18 +32,14 @@ Bool Vec4::operator!=(const Vec4& a) const
 
 Vec4 cross(const Vec4& a, const Vec4& b, const Vec4& c)
 {
-    // 2x2 minors of the rows b and c, then each element expands along a.
-    Real m01 = b[0] * c[1] - b[1] * c[0];
-    Real m02 = b[0] * c[2] - b[2] * c[0];
-    Real m03 = b[0] * c[3] - b[3] * c[0];
-    Real m12 = b[1] * c[2] - b[2] * c[1];
-    Real m13 = b[1] * c[3] - b[3] * c[1];
-    Real m23 = b[2] * c[3] - b[3] * c[2];
-
-    return Vec4(  a[1] * m23 - a[2] * m13 + a[3] * m12,
-                -(a[0] * m23 - a[2] * m03 + a[3] * m02),
-                  a[0] * m13 - a[1] * m03 + a[3] * m01,
-                -(a[0] * m12 - a[1] * m02 + a[2] * m01));
+    // The 2x2 minors of the rows b and c, then each element expands along a (lane 0 of the
+    // cofactors' pairwise cross).
+    vlkernel::Pair pa[4], pb[4], pc[4], out[4];
+    vlkernel::splatRow(&a[0], pa);
+    vlkernel::splatRow(&b[0], pb);
+    vlkernel::splatRow(&c[0], pc);
+    vlkernel::crossPairs(pa, pb, pc, out);
+    return Vec4(out[0][0], out[1][0], out[2][0], out[3][0]);
 }
 
 Vec3 proj(const Vec4& v)

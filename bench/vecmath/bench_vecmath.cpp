@@ -1,0 +1,306 @@
+// The vector library's products, determinant and inverses beside Eigen's and GLM's, on the same
+// values in one process. After the usual output a table gives, per operation, each library's
+// time (the median when the run has repetitions) and the ratio of ours to the faster of the
+// others.
+#include <benchmark/benchmark.h>
+
+#include <Eigen/Dense>
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "vecmath/VecMath.h"
+
+namespace {
+
+// Well-conditioned test values: random in [-1, 1] with n added on the diagonal.
+std::vector<double> values(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> v(size_t(n) * n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            v[size_t(i) * n + j] = u(rng) + (i == j ? n : 0);
+    return v;
+}
+
+// The operations in the table's order: the order in which they are registered.
+std::vector<std::string> order;
+
+void registerBenchmark(const std::string& name, std::function<void(benchmark::State&)> fn)
+{
+    std::string op = name.substr(0, name.rfind('/'));
+    if (std::find(order.begin(), order.end(), op) == order.end())
+        order.push_back(op);
+    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s); });
+}
+
+// --- 4x4 -----------------------------------------------------------------------------------
+
+struct Fixed
+{
+    Fixed()
+    {
+        std::vector<double> x = values(4, 1), y = values(4, 2);
+        for (int i = 0; i < 4; i++) {
+            for (int j = 0; j < 4; j++) {
+                a[i][j] = x[4 * i + j];
+                b[i][j] = y[4 * i + j];
+                ea(i, j) = ga[j][i] = x[4 * i + j];  // GLM indexes column first
+                eb(i, j) = gb[j][i] = y[4 * i + j];
+            }
+            v[i] = ev(i) = gv[i] = 0.5 + i;
+        }
+    }
+    Mat4 a, b;
+    Vec4 v;
+    Eigen::Matrix4d ea, eb;
+    Eigen::Vector4d ev;
+    glm::dmat4 ga, gb;
+    glm::dvec4 gv;
+};
+
+template <class A, class B, class Op>
+void twoOperands(benchmark::State& state, A a, B b, Op op)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        auto r = op(a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+template <class A, class Op>
+void oneOperand(benchmark::State& state, A a, Op op)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        auto r = op(a);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void registerFixed()
+{
+    static const Fixed f;
+    auto product = [](const auto& a, const auto& b) { return a * b; };
+    registerBenchmark("Mat4*Mat4/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a, f.b, [](const Mat4& a, const Mat4& b) { return a * b; });
+    });
+    registerBenchmark("Mat4*Mat4/Eigen", [=](benchmark::State& s) {
+        twoOperands(s, f.ea, f.eb, [](const Eigen::Matrix4d& a, const Eigen::Matrix4d& b) {
+            return Eigen::Matrix4d(a * b);
+        });
+    });
+    registerBenchmark("Mat4*Mat4/GLM", [=](benchmark::State& s) {
+        twoOperands(s, f.ga, f.gb, product);
+    });
+
+    registerBenchmark("Mat4*Vec4/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a, f.v, [](const Mat4& a, const Vec4& v) { return a * v; });
+    });
+    registerBenchmark("Mat4*Vec4/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea, f.ev, [](const Eigen::Matrix4d& a, const Eigen::Vector4d& v) {
+            return Eigen::Vector4d(a * v);
+        });
+    });
+    registerBenchmark("Mat4*Vec4/GLM", [=](benchmark::State& s) {
+        twoOperands(s, f.ga, f.gv, product);
+    });
+
+    // The row vector's product needs no transposing in either layout.
+    registerBenchmark("Vec4*Mat4/ours", [](benchmark::State& s) {
+        twoOperands(s, f.v, f.a, [](const Vec4& v, const Mat4& a) { return v * a; });
+    });
+    registerBenchmark("Vec4*Mat4/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ev, f.ea, [](const Eigen::Vector4d& v, const Eigen::Matrix4d& a) {
+            return Eigen::RowVector4d(v.transpose() * a);
+        });
+    });
+    registerBenchmark("Vec4*Mat4/GLM", [=](benchmark::State& s) {
+        twoOperands(s, f.gv, f.ga, product);
+    });
+
+    registerBenchmark("det(Mat4)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a, [](const Mat4& a) { return det(a); });
+    });
+    registerBenchmark("det(Mat4)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea, [](const Eigen::Matrix4d& a) { return a.determinant(); });
+    });
+    registerBenchmark("det(Mat4)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga, [](const glm::dmat4& a) { return glm::determinant(a); });
+    });
+
+    registerBenchmark("inv(Mat4)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a, [](const Mat4& a) { return inv(a); });
+    });
+    registerBenchmark("inv(Mat4)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea, [](const Eigen::Matrix4d& a) { return Eigen::Matrix4d(a.inverse()); });
+    });
+    registerBenchmark("inv(Mat4)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga, [](const glm::dmat4& a) { return glm::inverse(a); });
+    });
+}
+
+// --- Variable sizes (Eigen only: GLM has no matrices of run-time size) ------------------------
+
+Mat toMat(const std::vector<double>& x, int n)
+{
+    Mat m(n, n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            m[i][j] = x[size_t(i) * n + j];
+    return m;
+}
+
+Eigen::MatrixXd toEigen(const std::vector<double>& x, int n)
+{
+    Eigen::MatrixXd m(n, n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            m(i, j) = x[size_t(i) * n + j];
+    return m;
+}
+
+void registerVariable()
+{
+    for (int n : {16, 64, 256}) {
+        std::string op = "Mat*Mat n=" + std::to_string(n);
+        registerBenchmark(op + "/ours", [n](benchmark::State& s) {
+            Mat a = toMat(values(n, 3), n), b = toMat(values(n, 4), n);
+            for (auto _ : s) {
+                Mat c = a * b;
+                benchmark::DoNotOptimize(c[0][0]);
+            }
+        });
+        registerBenchmark(op + "/Eigen", [n](benchmark::State& s) {
+            Eigen::MatrixXd a = toEigen(values(n, 3), n), b = toEigen(values(n, 4), n);
+            for (auto _ : s) {
+                Eigen::MatrixXd c = a * b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+    }
+    for (int n : {16, 64}) {
+        std::string op = "inv(Mat) n=" + std::to_string(n);
+        registerBenchmark(op + "/ours", [n](benchmark::State& s) {
+            Mat a = toMat(values(n, 5), n);
+            for (auto _ : s) {
+                Mat c = inv(a);
+                benchmark::DoNotOptimize(c[0][0]);
+            }
+        });
+        registerBenchmark(op + "/Eigen", [n](benchmark::State& s) {
+            Eigen::MatrixXd a = toEigen(values(n, 5), n);
+            for (auto _ : s) {
+                Eigen::MatrixXd c = a.inverse();
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+    }
+}
+
+// --- The table ---------------------------------------------------------------------------------
+
+const std::map<std::string, double> targets = {
+    {"Mat4*Mat4", 1.0},       {"Mat4*Vec4", 1.3},         {"det(Mat4)", 1.2},
+    {"inv(Mat4)", 1.5},       {"Mat*Mat n=16", 2.0},      {"Mat*Mat n=64", 2.0},
+    {"Mat*Mat n=256", 2.0},   {"inv(Mat) n=16", 1.5},     {"inv(Mat) n=64", 1.5},
+};
+
+class TableReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colours only on a terminal: the output is often kept in a file.
+    TableReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!single && !median)
+                continue;
+            std::string name = run.run_name.function_name;
+            size_t slash = name.rfind('/');
+            std::string op = name.substr(0, slash), lib = name.substr(slash + 1);
+            times[op][lib] = run.GetAdjustedCPUTime() *
+                             benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n| operation | ours | Eigen | GLM | ratio to the faster | target |\n");
+        std::printf("|---|---|---|---|---|---|\n");
+        for (const std::string& op : order) {
+            if (!times.count(op))
+                continue;
+            std::map<std::string, double>& t = times[op];
+            double faster = 0.0;
+            for (const char* other : {"Eigen", "GLM"})
+                if (t.count(other) && (faster == 0.0 || t[other] < faster))
+                    faster = t[other];
+            auto target = targets.find(op);
+            std::printf("| %s | %s | %s | %s | %.2f | %s |\n", op.c_str(), time(t, "ours").c_str(),
+                        time(t, "Eigen").c_str(), time(t, "GLM").c_str(),
+                        t.count("ours") && faster > 0.0 ? t["ours"] / faster : 0.0,
+                        target == targets.end() ? "" : ("<= " + number(target->second)).c_str());
+        }
+    }
+
+private:
+    static std::string number(double x)
+    {
+        char s[32];
+        std::snprintf(s, sizeof s, "%.1f", x);
+        return s;
+    }
+
+    static std::string time(std::map<std::string, double>& t, const char* lib)
+    {
+        if (!t.count(lib))
+            return "-";
+        double ns = t[lib];
+        char s[32];
+        if (ns < 1e3)
+            std::snprintf(s, sizeof s, "%.2f ns", ns);
+        else if (ns < 1e6)
+            std::snprintf(s, sizeof s, "%.2f us", ns / 1e3);
+        else
+            std::snprintf(s, sizeof s, "%.2f ms", ns / 1e6);
+        return s;
+    }
+
+    std::map<std::string, std::map<std::string, double>> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    registerFixed();
+    registerVariable();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
