@@ -7,6 +7,8 @@
 
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/Grid.h"
+#include "common/Input.h"
 #include "common/ModelView.h"
 #include "vecmath/VecMath.h"
 
@@ -124,14 +126,7 @@ void display()
 
     // The grid: 21 lines each way across the square from -10 to 10, level with the origin.
     glColor3f(1, 1, 1);
-    glBegin(GL_LINES);
-    for (int i = -10; i <= 10; i++) {
-        glVertex3f(static_cast<float>(i), 0, -10);
-        glVertex3f(static_cast<float>(i), 0, 10);
-        glVertex3f(10, 0, static_cast<float>(i));
-        glVertex3f(-10, 0, static_cast<float>(i));
-    }
-    glEnd();
+    drawGrid(10);
 
     // The listener: a flat red disc of radius 1 (ten corners) around its position.
     glColor3f(1, 0, 0);
@@ -155,36 +150,15 @@ void handleEvent(const SDL_Event& event, bool& done)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        switch (event.key.keysym.sym) {
-        case SDLK_UP: upPressed = true; break;
-        case SDLK_DOWN: downPressed = true; break;
-        case SDLK_LEFT: leftPressed = true; break;
-        case SDLK_RIGHT: rightPressed = true; break;
-        default: break;
-        }
-        break;
     case SDL_KEYUP:
-        switch (event.key.keysym.sym) {
-        case SDLK_UP: upPressed = false; break;
-        case SDLK_DOWN: downPressed = false; break;
-        case SDLK_LEFT: leftPressed = false; break;
-        case SDLK_RIGHT: rightPressed = false; break;
-        default: break;
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        motion(event.motion.x, event.motion.y);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        cameraButtonDown(event.button.button, event.button.x, event.button.y);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        cameraButtonUp(event.button.button);
+        trackArrowKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, upPressed, downPressed, leftPressed,
+                      rightPressed);
         break;
     case SDL_QUIT:
         done = true;
         break;
     default:
+        cameraMouseEvent(event);
         break;
     }
 }

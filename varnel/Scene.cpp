@@ -6,6 +6,7 @@
 #include <GL/glut.h>
 
 #include "common/Camera.h"
+#include "common/Grid.h"
 #include "varnel/Light.h"
 #include "varnel/Plant.h"
 
@@ -72,14 +73,7 @@ void display()
 
     // Ground grid, unlit, in whatever colour is current.
     glDisable(GL_LIGHTING);
-    glBegin(GL_LINES);
-    for (int i = -10; i <= 10; i++) {
-        glVertex3f(static_cast<float>(i), 0, -10);
-        glVertex3f(static_cast<float>(i), 0, 10);
-        glVertex3f(10, 0, static_cast<float>(i));
-        glVertex3f(-10, 0, static_cast<float>(i));
-    }
-    glEnd();
+    drawGrid(10);
 
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);

@@ -11,8 +11,8 @@
 #include <ctime>
 
 #include "audioengine/AudioEngine.h"
-#include "common/Camera.h"
 #include "common/ErrorCheck.h"
+#include "common/Input.h"
 #include "common/Window.h"
 #include "varnel/Light.h"
 #include "varnel/MicInput.h"
@@ -91,10 +91,6 @@ int SDL_main(int argc, char** argv)
             case SDL_KEYDOWN:
                 switch (event.key.keysym.sym) {
                 case SDLK_ESCAPE: done = true; break;
-                case SDLK_UP: upPressed = true; break;
-                case SDLK_DOWN: downPressed = true; break;
-                case SDLK_LEFT: leftPressed = true; break;
-                case SDLK_RIGHT: rightPressed = true; break;
                 case SDLK_p:
                     if (paused) {
                         paused = false;
@@ -105,26 +101,13 @@ int SDL_main(int argc, char** argv)
                     }
                     break;
                 case SDLK_RETURN: newPlant(); break;
-                default: break;
+                default:
+                    trackArrowKey(event.key.keysym.sym, true, upPressed, downPressed, leftPressed, rightPressed);
+                    break;
                 }
                 break;
             case SDL_KEYUP:
-                switch (event.key.keysym.sym) {
-                case SDLK_UP: upPressed = false; break;
-                case SDLK_DOWN: downPressed = false; break;
-                case SDLK_LEFT: leftPressed = false; break;
-                case SDLK_RIGHT: rightPressed = false; break;
-                default: break;
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                motion(event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                cameraButtonDown(event.button.button, event.button.x, event.button.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                cameraButtonUp(event.button.button);
+                trackArrowKey(event.key.keysym.sym, false, upPressed, downPressed, leftPressed, rightPressed);
                 break;
             case SDL_QUIT:
                 done = true;
@@ -134,6 +117,7 @@ int SDL_main(int argc, char** argv)
                 resize(event.resize.w, event.resize.h);
                 break;
             default:
+                cameraMouseEvent(event);
                 break;
             }
         }

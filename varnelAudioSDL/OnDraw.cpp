@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include "common/Grid.h"
 #include "varnelAudioSDL/Analysis.h"
 
 float pitch = 0;
@@ -56,14 +57,7 @@ void OnDraw(float* wave, float maxVolNow, float maxVolThen, float freqNow, float
 
     // The grid: 11 lines each way across the floor, 10 units square.
     glColor3f(1, 1, 1);
-    glBegin(GL_LINES);
-    for (int i = -5; i <= 5; i++) {
-        glVertex3f(static_cast<float>(i), 0, -5);
-        glVertex3f(static_cast<float>(i), 0, 5);
-        glVertex3f(5, 0, static_cast<float>(i));
-        glVertex3f(-5, 0, static_cast<float>(i));
-    }
-    glEnd();
+    drawGrid(5);
 
     // The wave plot, from x = -2 rightward: red at and below 0, shading to green at 0.25 and above.
     glBegin(GL_LINE_STRIP);

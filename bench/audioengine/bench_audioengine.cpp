@@ -4,16 +4,16 @@
 #include "audioengine/AudioEngine.h"
 #include "audioengine/TestDevices.h"
 #include "support/AudioCapture.h"
+#include "support/TempDir.h"
+#include "support/ToneFile.h"
 
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,22 +51,9 @@ BENCHMARK(BM_GetSpectrum8192)->Unit(benchmark::kMicrosecond);
 
 void BM_Update50Channels5Mixed(benchmark::State& state)
 {
-    char dir[] = "/tmp/bench-audioengine-XXXXXX";
-    if (!mkdtemp(dir))
-        std::exit(1);
-    const std::string path = std::string(dir) + "/tone.wav";
-    {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        std::vector<float> data(44100);
-        for (size_t i = 0; i < data.size(); ++i)
-            data[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979 * 440 * i / 44100));
-        SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-        sf_writef_float(f, data.data(), static_cast<sf_count_t>(data.size()));
-        sf_close(f);
-    }
+    const TempDir temp("bench-audioengine");
+    const std::string path = temp.path("tone.wav");
+    writeToneFile(path, 440, 1.0);
     audioengine::TestDevices devices;
     FMOD_SYSTEM* system = nullptr;
     FMOD_SOUND* sound = nullptr;
@@ -103,8 +90,6 @@ void BM_Update50Channels5Mixed(benchmark::State& state)
     }
     state.counters["mixed"] = audioengine::mixedChannelCount(system);
     FMOD_System_Release(system);
-    unlink(path.c_str());
-    rmdir(dir);
 }
 BENCHMARK(BM_Update50Channels5Mixed)->Unit(benchmark::kMicrosecond);
 

@@ -37,7 +37,7 @@ TEST_F(EngineTest, FramesAllocateNothing)
     init(1000);
     startCapture();
     ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 0.5f), FMOD_OK);  // the recording is mixed too
-    writeTone(temp.path("t.wav"), 440, 0.3);
+    writeToneFile(temp.path("t.wav"), 440, 0.3);
     FMOD_SOUND* sound = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_3D | FMOD_LOOP_NORMAL, nullptr,
                                       &sound),

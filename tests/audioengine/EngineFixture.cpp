@@ -2,29 +2,7 @@
 
 #include <sndfile.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace enginetest {
-
-void writeTone(const std::string& path, double hz, double seconds, double amplitude, int channels,
-               int rate)
-{
-    const long frames = std::lround(seconds * rate);
-    std::vector<float> data(static_cast<size_t>(frames) * channels);
-    for (long i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            data[i * channels + c] = static_cast<float>(amplitude * std::sin(2 * pi * hz * i / rate));
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    const bool aiff = path.size() > 4 && path.substr(path.size() - 4) == ".aif";
-    info.format = (aiff ? SF_FORMAT_AIFF : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    sf_writef_float(f, data.data(), frames);
-    sf_close(f);
-}
 
 void writeSamples(const std::string& path, const std::vector<float>& samples, int rate)
 {
@@ -36,18 +14,6 @@ void writeSamples(const std::string& path, const std::vector<float>& samples, in
     ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
     sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(f);
-}
-
-TempDir::TempDir()
-{
-    char templ[] = "/tmp/audioengine-test-XXXXXX";
-    dir_ = mkdtemp(templ);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 void EngineTest::SetUp()

@@ -6,6 +6,8 @@
 #include "audioengine/AudioEngine.h"
 #include "audioengine/TestDevices.h"
 #include "support/AudioCapture.h"
+#include "support/TempDir.h"
+#include "support/ToneFile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +32,8 @@ struct ToneMic
     }
 };
 
-// Writes a sound file of a sine at `hz`, `amplitude` of full scale (the path's suffix picks the
-// format: .wav, .aif).
-void writeTone(const std::string& path, double hz, double seconds, double amplitude = 0.5,
-               int channels = 1, int rate = 44100);
-// Writes a mono file whose sample i is `ramp(i)`.
+// Writes a mono file whose sample i is `samples[i]`. (A sine's file: writeToneFile, support/ToneFile.h.)
 void writeSamples(const std::string& path, const std::vector<float>& samples, int rate = 44100);
-
-// A fresh, empty temporary directory, removed with the object.
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    std::string dir_;
-};
 
 // An engine initialised on the test devices; released at the end of each test.
 class EngineTest : public ::testing::Test
@@ -67,7 +53,7 @@ protected:
     FMOD_SYSTEM* system = nullptr;
     FMOD_SOUND* recording = nullptr;
     FMOD_CHANNEL* recordChannel = nullptr;
-    TempDir temp;
+    TempDir temp{"audioengine-test"};
 };
 
 // Magnitude of the frequency `hz` in one channel (0 left, 1 right) of stereo frames, as the

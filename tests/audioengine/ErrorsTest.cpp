@@ -72,7 +72,7 @@ TEST_F(EngineTest, SoundFileErrors)
     std::ofstream(temp.path("text.wav")) << "this is not a sound\n";
     std::ofstream(temp.path("empty.aif")).flush();
     mkdir(temp.path("folder.wav").c_str(), 0700);
-    writeTone(temp.path("good.wav"), 440, 0.5);
+    writeToneFile(temp.path("good.wav"), 440, 0.5);
     {
         // Cut inside its header.
         std::ifstream in(temp.path("good.wav"), std::ios::binary);
@@ -81,8 +81,8 @@ TEST_F(EngineTest, SoundFileErrors)
         std::ofstream(temp.path("cut.wav"), std::ios::binary) << head;
     }
     // Rates a damaged header may claim: below 8 Hz is no sound (0 Hz once played at 1 Hz).
-    writeTone(temp.path("rate7.wav"), 1, 0.5, 0.5, 1, 7);
-    writeTone(temp.path("rate8.wav"), 1, 0.5, 0.5, 1, 8);
+    writeToneFile(temp.path("rate7.wav"), 1, 0.5, 0.5, 1, 7);
+    writeToneFile(temp.path("rate8.wav"), 1, 0.5, 0.5, 1, 8);
     {
         std::ifstream in(temp.path("good.wav"), std::ios::binary);
         std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -186,7 +186,7 @@ TEST_F(EngineTest, ChannelLimitAndArgumentErrors)
     EXPECT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, nullptr, nullptr, &zero, nullptr),
               FMOD_ERR_INVALID_VECTOR);
 
-    writeTone(temp.path("t.wav"), 440, 0.2);
+    writeToneFile(temp.path("t.wav"), 440, 0.2);
     FMOD_SOUND* placed = nullptr;
     FMOD_CHANNEL* p = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), fileMode, nullptr, &placed), FMOD_OK);
@@ -200,7 +200,7 @@ TEST_F(EngineTest, ChannelLimitAndArgumentErrors)
 TEST_F(EngineTest, NullStaleAndForeignHandlesAreRecognised)
 {
     init();
-    writeTone(temp.path("t.wav"), 440, 0.1);
+    writeToneFile(temp.path("t.wav"), 440, 0.1);
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_2D, nullptr, &sound), FMOD_OK);
@@ -262,7 +262,7 @@ TEST_F(EngineTest, CloseAndReleaseStopRecordingAndEveryChannel)
 TEST_F(EngineTest, SoundsDecodeAiffAndStereoAndMixDownFor3D)
 {
     init();
-    writeTone(temp.path("stereo.aif"), 1000, 0.5, 0.5, 2, 22050);
+    writeToneFile(temp.path("stereo.aif"), 1000, 0.5, 0.5, 2, 22050);
     FMOD_SOUND* flat = nullptr;
     FMOD_SOUND* placed = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("stereo.aif").c_str(), FMOD_2D, nullptr, &flat), FMOD_OK);
@@ -318,7 +318,7 @@ TEST_F(EngineTest, ALostDeviceFailsEveryCallThatNeedsIt)
     // The input goes first: the recording's reads and the update say so, nothing else does.
     init();
     startCapture();
-    writeTone(temp.path("t.wav"), 440, 0.5);
+    writeToneFile(temp.path("t.wav"), 440, 0.5);
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* emitter = nullptr;
     ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), fileMode, nullptr, &sound), FMOD_OK);

@@ -15,7 +15,7 @@ protected:
     FMOD_SOUND* tone(double hz)
     {
         const std::string path = temp.path("tone" + std::to_string(static_cast<int>(hz)) + ".wav");
-        writeTone(path, hz, 1.0, 0.5);
+        writeToneFile(path, hz, 1.0, 0.5);
         FMOD_SOUND* sound = nullptr;
         EXPECT_EQ(FMOD_System_CreateSound(system, path.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL,
                                           nullptr, &sound),

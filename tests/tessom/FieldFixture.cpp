@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
-#include <sndfile.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -166,20 +164,4 @@ void FieldTest::placeListener(float azimuth, float elevation, float ms)
 std::vector<float> FieldTest::render(double ms)
 {
     return renderFrames(fmodSystem, ms);
-}
-
-void writeTone(const std::string& path, double hz)
-{
-    const int rate = 44100;
-    std::vector<short> data(rate);
-    for (int i = 0; i < rate; ++i)
-        data[i] = static_cast<short>(std::lround(12000 * std::sin(2 * 3.141592653589793 * hz * i / rate)));
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    sf_writef_short(f, data.data(), rate);
-    sf_close(f);
 }

@@ -43,7 +43,4 @@ protected:
     std::vector<SoundSource*> made;
 };
 
-// Writes a mono 16-bit AIFF sine of `hz`, one second long.
-void writeTone(const std::string& path, double hz);
-
 #endif

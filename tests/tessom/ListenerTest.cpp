@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
+
+#include "support/TempDir.h"
+#include "support/ToneFile.h"
 
 namespace {
 
@@ -150,16 +152,15 @@ TEST_F(FieldTest, EngineHearsAnEmitterAtTheListenerFarLouderThanOneAtItsAntipode
 // takes it as a listener at rest (no doppler shift, no failure).
 TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
 {
-    char dir[] = "/tmp/tessom-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string tonePath = std::string(dir) + "/tone.aif";
-    writeTone(tonePath, 1000);
-    ASSERT_EQ(FMOD_Sound_Release(sounds[0]), FMOD_OK);
-    ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, tonePath.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL,
-                                      nullptr, &sounds[0]),
-              FMOD_OK);
-    std::remove(tonePath.c_str());
-    rmdir(dir);
+    {
+        const TempDir temp("tessom-test");
+        const std::string tonePath = temp.path("tone.aif");
+        writeToneFile(tonePath, 1000, 1.0, 12000.0 / 32767);  // 12000 in 16-bit units
+        ASSERT_EQ(FMOD_Sound_Release(sounds[0]), FMOD_OK);
+        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, tonePath.c_str(),
+                                          FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL, nullptr, &sounds[0]),
+                  FMOD_OK);
+    }
     ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sounds[0], 1.0f, 1000.0f), FMOD_OK);
     emitter(0, 0, 0);  // at (10, 0, 0)
 

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,9 +29,8 @@ std::string bytes(const std::string& path)
 TEST(Sounds, AreShortMonoLoopsEachOfItsOwnAsTheScriptMakesThem)
 {
     const std::string kept = TESSOM_SOUNDS_DIR;
-    char dir[] = "/tmp/tessom-sounds-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string made = std::string(dir) + "/gameSounds";
+    const TempDir temp("tessom-sounds");
+    const std::string made = temp.path("gameSounds");
     const std::string command = std::string(TESSOM_SOURCE_DIR) + "/scripts/make-sounds " + made + " >/dev/null";
     const bool remade = std::system(command.c_str()) == 0;
 
@@ -70,5 +69,4 @@ TEST(Sounds, AreShortMonoLoopsEachOfItsOwnAsTheScriptMakesThem)
     }
     EXPECT_EQ(contents.size(), 17u) << "two files are the same";
     EXPECT_TRUE(remade) << command << " failed";
-    std::filesystem::remove_all(dir);
 }
