@@ -18,8 +18,8 @@ inline void productBlock(const Real* a, size_t aStride, const Real* m, size_t mS
     for (int i = 0; i < R; i++)
         for (int p = 0; p < P; p++)
             acc[i][p] = splat(0.0);
-    const Real* mk = m + j;
-    for (size_t kk = 0; kk < k; kk++, mk += mStride) {
+    for (size_t kk = 0; kk < k; kk++) {
+        const Real* mk = m + kk * mStride + j;
         Pair col[P];
         for (int p = 0; p < P; p++)
             col[p] = load(mk + 2 * p);
@@ -42,10 +42,9 @@ inline void productColumn(const Real* a, size_t aStride, const Real* m, size_t m
     Real acc[R];
     for (int i = 0; i < R; i++)
         acc[i] = 0.0;
-    const Real* mk = m + j;
-    for (size_t kk = 0; kk < k; kk++, mk += mStride)
+    for (size_t kk = 0; kk < k; kk++)
         for (int i = 0; i < R; i++)
-            acc[i] = acc[i] + a[i * aStride + kk] * *mk;
+            acc[i] = acc[i] + a[i * aStride + kk] * m[kk * mStride + j];
     for (int i = 0; i < R; i++)
         r[i * rStride + j] = acc[i];
 }
