@@ -6,6 +6,7 @@
 // and a NaN wherever the reference is NaN.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -256,6 +257,20 @@ std::vector<double> rowTimes(const std::vector<double>& v, const Dense& m, int c
     return r;
 }
 
+// Row i is row i of a times m, over m's first cols columns.
+Dense rowsTimes(const Dense& a, const Dense& m, int cols)
+{
+    Dense r(a.rows, cols);
+    for (int i = 0; i < a.rows; i++) {
+        std::vector<double> ai(a.x.begin() + size_t(i) * a.cols,
+                               a.x.begin() + size_t(i + 1) * a.cols);
+        std::vector<double> ri = rowTimes(ai, m, cols);
+        for (int j = 0; j < cols; j++)
+            r(i, j) = ri[j];
+    }
+    return r;
+}
+
 // Gauss-Jordan elimination with partial pivoting on a copy, the identity turned into the inverse.
 Dense inverseRef(const Dense& m, double& d)
 {
@@ -338,15 +353,7 @@ TEST_P(BitIdentity, VariableSizeProducts)
                 Dense a = dense(values, r, k), b = dense(values, k, c);
                 std::string where = shape(r, k, c);
 
-                Dense expected(r, c);
-                for (int i = 0; i < r; i++) {
-                    std::vector<double> ai(a.x.begin() + size_t(i) * k,
-                                           a.x.begin() + size_t(i + 1) * k);
-                    std::vector<double> ri = rowTimes(ai, b, c);
-                    for (int j = 0; j < c; j++)
-                        expected(i, j) = ri[j];
-                }
-                compare(product, expected, toMat(a) * toMat(b), where);
+                compare(product, rowsTimes(a, b, c), toMat(a) * toMat(b), where);
 
                 // v * b over the rows of b; b * v over v's elements (c of them here).
                 std::vector<double> v(static_cast<size_t>(k)), w(static_cast<size_t>(c));
@@ -373,17 +380,9 @@ TEST_P(BitIdentity, VariableSizeProducts)
                 // its first c values.
                 if (k <= c) {
                     Dense t = dense(values, r, c), m = dense(values, k, c + 1);
-                    Dense kept(r, c);
-                    for (int i = 0; i < r; i++) {
-                        std::vector<double> ti(t.x.begin() + size_t(i) * c,
-                                               t.x.begin() + size_t(i + 1) * c);
-                        std::vector<double> ri = rowTimes(ti, m, c + 1);
-                        for (int j = 0; j < c; j++)
-                            kept(i, j) = ri[j];
-                    }
                     Mat target = toMat(t);
                     target *= toMat(m);
-                    compare(inPlace, kept, target, where);
+                    compare(inPlace, rowsTimes(t, m, c), target, where);
                 }
             }
 
@@ -404,16 +403,16 @@ TEST_P(BitIdentity, VariableSizeProducts)
 
     // A square matrix times itself in place is its square.
     for (int n : sizes) {
-        Dense a = dense(values, n, n), square(n, n);
-        for (int i = 0; i < n; i++) {
-            std::vector<double> ai(a.x.begin() + size_t(i) * n, a.x.begin() + size_t(i + 1) * n);
-            std::vector<double> ri = rowTimes(ai, a, n);
-            for (int j = 0; j < n; j++)
-                square(i, j) = ri[j];
-        }
+        Dense a = dense(values, n, n);
         Mat m = toMat(a);
         m *= m;
-        compare(inPlace, square, m, "itself " + std::to_string(n));
+        compare(inPlace, rowsTimes(a, a, n), m, "itself " + std::to_string(n));
+    }
+
+    // Products whose packed copies are too large for the kernel's buffer on the stack.
+    for (auto [r, k, c] : {std::array<int, 3>{5, 64, 37}, std::array<int, 3>{8, 40, 66}}) {
+        Dense a = dense(values, r, k), b = dense(values, k, c);
+        compare(product, rowsTimes(a, b, c), toMat(a) * toMat(b), shape(r, k, c));
     }
 }
 
