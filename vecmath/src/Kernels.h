@@ -211,13 +211,13 @@ inline Real mat4Det(const Real* m)
     Pair chSwap = Pair{ch[1], ch[0]}, bhSwap = Pair{bh[1], bh[0]};
     Pair m03_12 = bl * chSwap - bhSwap * cl;
 
-    Pair m23 = splat(m01_23[1]), m13 = splat(m02_13[1]), m12 = splat(m03_12[1]);
-    Pair m03 = splat(m03_12[0]), m02 = splat(m02_13[0]), m01 = splat(m01_23[0]);
+    Real m01 = m01_23[0], m23 = m01_23[1], m02 = m02_13[0], m13 = m02_13[1];
+    Real m03 = m03_12[0], m12 = m03_12[1];
     // Elements 0 and 1 of cross(r1, r2, r3), then 2 and 3, each before its sign.
-    Pair c01 = (Pair{r1[1], r1[0]} * m23 - splat(r1[2]) * Pair{m13[0], m03[0]})
-               + splat(r1[3]) * Pair{m12[0], m02[0]};
-    Pair c23 = (splat(r1[0]) * Pair{m13[0], m12[0]} - splat(r1[1]) * Pair{m03[0], m02[0]})
-               + Pair{r1[3], r1[2]} * m01;
+    Pair c01 = (Pair{r1[1], r1[0]} * splat(m23) - splat(r1[2]) * Pair{m13, m03})
+               + splat(r1[3]) * Pair{m12, m02};
+    Pair c23 = (splat(r1[0]) * Pair{m13, m12} - splat(r1[1]) * Pair{m03, m02})
+               + Pair{r1[3], r1[2]} * splat(m01);
     c01 = c01 * Pair{1.0, -1.0};
     c23 = c23 * Pair{1.0, -1.0};
     Pair p01 = load(m) * c01, p23 = load(m + 2) * c23;
