@@ -550,14 +550,9 @@ FMOD_RESULT initSystem(System& s, int maxChannels)
 void closeSystem(System& s)
 {
     stopRecording(s);
-    for (auto& slot : s.slots) {
-        if (slot && slot->active()) {
-            slot->voice = -1;  // the sources go below
-            unregister(slot->handle);
-            slot->handle = nullptr;
-            slot->sound = nullptr;
-        }
-    }
+    for (auto& slot : s.slots)
+        if (slot)
+            stopChannel(*slot);  // their voices' sources go below
     s.slots.clear();
     if (s.output) {
         s.output->makeCurrent();
