@@ -117,7 +117,6 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAG
     return guarded([&] {
         s->testDevices = devices != nullptr;
         s->testMicrophone = devices ? devices->microphone : MicrophoneFn();
-        s->manualClock = s->testDevices;
         return initSystem(*s, maxchannels);
     });
 }

@@ -572,7 +572,7 @@ void closeSystem(System& s)
 FMOD_RESULT updateSystem(System& s)
 {
     double elapsed;
-    if (s.manualClock) {
+    if (s.testDevices) {
         elapsed = s.pendingSeconds;
         s.pendingSeconds = 0;
     } else {
