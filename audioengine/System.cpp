@@ -478,7 +478,7 @@ FMOD_RESULT startRecording(System& s, Sound& sound, bool loop)
         Channel* c = slot.get();
         if (c && c->active() && c->sound == &sound) {
             releaseVoice(s, *c);
-            std::vector<float>().swap(c->history);
+            c->history.assign(static_cast<size_t>(historyFrames) * sound.channels, 0.0f);
             c->historyWrite = 0;
             resyncRecordedChannel(s, *c);
         }
