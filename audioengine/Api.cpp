@@ -41,6 +41,20 @@ bool usableDirection(const FMOD_VECTOR& v)
     return finite(v) && (v.x != 0 || v.y != 0 || v.z != 0);
 }
 
+// An initialised system and one of its own sounds, for the calls that take both.
+FMOD_RESULT findSystemAndSound(FMOD_SYSTEM* system, FMOD_SOUND* sound, System** s, Sound** snd)
+{
+    *s = findSystem(system);
+    if (!*s)
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!(*s)->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    *snd = findSound(sound);
+    if (!*snd)
+        return FMOD_ERR_INVALID_HANDLE;
+    return (*snd)->system == *s ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+}
+
 // A channel that plays the recording reads what the input device delivers: nothing more once
 // the device is gone.
 FMOD_RESULT recordingInputState(const Channel& c)
@@ -103,7 +117,6 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxchannels, FMOD_INITFLAG
     return guarded([&] {
         s->testDevices = devices != nullptr;
         s->testMicrophone = devices ? devices->microphone : MicrophoneFn();
-        s->manualClock = s->testDevices;
         return initSystem(*s, maxchannels);
     });
 }
@@ -207,15 +220,11 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name_or_dat
 FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channelid,
                                   FMOD_SOUND* sound, FMOD_BOOL paused, FMOD_CHANNEL** channel)
 {
-    System* s = findSystem(system);
-    if (!s)
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!s->initialised)
-        return FMOD_ERR_UNINITIALIZED;
-    Sound* snd = findSound(sound);
-    if (!snd)
-        return FMOD_ERR_INVALID_HANDLE;
-    if (snd->system != s || (channelid != FMOD_CHANNEL_FREE && channelid != FMOD_CHANNEL_REUSE))
+    System* s = nullptr;
+    Sound* snd = nullptr;
+    if (FMOD_RESULT wrong = findSystemAndSound(system, sound, &s, &snd))
+        return wrong;
+    if (channelid != FMOD_CHANNEL_FREE && channelid != FMOD_CHANNEL_REUSE)
         return FMOD_ERR_INVALID_PARAM;
     if (FMOD_RESULT lost = outputState(*s))
         return lost;
@@ -250,16 +259,10 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
 
 FMOD_RESULT FMOD_System_RecordStart(FMOD_SYSTEM* system, FMOD_SOUND* sound, FMOD_BOOL loop)
 {
-    System* s = findSystem(system);
-    if (!s)
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!s->initialised)
-        return FMOD_ERR_UNINITIALIZED;
-    Sound* snd = findSound(sound);
-    if (!snd)
-        return FMOD_ERR_INVALID_HANDLE;
-    if (snd->system != s)
-        return FMOD_ERR_INVALID_PARAM;
+    System* s = nullptr;
+    Sound* snd = nullptr;
+    if (FMOD_RESULT wrong = findSystemAndSound(system, sound, &s, &snd))
+        return wrong;
     return guarded([&] { return startRecording(*s, *snd, loop != 0); });
 }
 

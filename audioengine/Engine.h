@@ -117,10 +117,10 @@ struct System
     Recorder recorder;
     Spectrum spectrum;
 
-    // Devices chosen at init: the default OpenAL ones, or the test devices with a manual clock.
+    // Devices chosen at init: the default OpenAL ones and the steady clock, or the test devices
+    // with a manual clock (pendingSeconds, moved on by advanceClock).
     bool testDevices = false;
     MicrophoneFn testMicrophone;
-    bool manualClock = false;
     double pendingSeconds = 0;
     std::chrono::steady_clock::time_point lastUpdate;
 };

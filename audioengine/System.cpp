@@ -379,32 +379,22 @@ long recordDelay(long soundFrames)
 
 void readWave(const Channel& c, int channel, float* out, int frames)
 {
+    // A recording's latest frames are in the channel's history ring; a sound held whole in memory
+    // is its own ring, which the cursor goes round. Either way the frames just before the end,
+    // wrapping at the ring's start; silence before the channel started.
     const Sound& sound = *c.sound;
-    const int channels = sound.channels;
-    if (&sound == sound.system->recorder.sound && !c.history.empty()) {
-        int read = c.historyWrite - frames;
-        if (read < 0)
-            read += historyFrames;
-        const float* ring = c.history.data();
-        for (int i = 0; i < frames; ++i) {
-            out[i] = ring[static_cast<long>(read) * channels + channel];
-            if (++read == historyFrames)
-                read = 0;
-        }
-        return;
-    }
-    // A sound held whole in memory: the frames just before the cursor, wrapping at the sound's
-    // start; silence before the channel started.
+    const bool recording = &sound == sound.system->recorder.sound && !c.history.empty();
+    const float* ring = (recording ? c.history.data() : sound.data.data()) + channel;
+    const long ringFrames = recording ? historyFrames : sound.frames;
+    const long end = recording ? c.historyWrite : static_cast<long>(c.cursor);
     const long silent = std::max<long>(0, frames - c.played);
-    for (long i = 0; i < silent; ++i)
-        out[i] = 0.0f;
-    long frame = (static_cast<long>(c.cursor) - (frames - silent)) % sound.frames;
+    std::fill(out, out + silent, 0.0f);
+    long frame = (end - (frames - silent)) % ringFrames;
     if (frame < 0)
-        frame += sound.frames;
-    const float* data = sound.data.data() + channel;
+        frame += ringFrames;
     for (long i = silent; i < frames; ++i) {
-        out[i] = data[frame * channels];
-        if (++frame == sound.frames)
+        out[i] = ring[frame * sound.channels];
+        if (++frame == ringFrames)
             frame = 0;
     }
 }
@@ -488,7 +478,7 @@ FMOD_RESULT startRecording(System& s, Sound& sound, bool loop)
         Channel* c = slot.get();
         if (c && c->active() && c->sound == &sound) {
             releaseVoice(s, *c);
-            std::vector<float>().swap(c->history);
+            c->history.assign(static_cast<size_t>(historyFrames) * sound.channels, 0.0f);
             c->historyWrite = 0;
             resyncRecordedChannel(s, *c);
         }
@@ -560,14 +550,9 @@ FMOD_RESULT initSystem(System& s, int maxChannels)
 void closeSystem(System& s)
 {
     stopRecording(s);
-    for (auto& slot : s.slots) {
-        if (slot && slot->active()) {
-            slot->voice = -1;  // the sources go below
-            unregister(slot->handle);
-            slot->handle = nullptr;
-            slot->sound = nullptr;
-        }
-    }
+    for (auto& slot : s.slots)
+        if (slot)
+            stopChannel(*slot);  // their voices' sources go below
     s.slots.clear();
     if (s.output) {
         s.output->makeCurrent();
@@ -587,7 +572,7 @@ void closeSystem(System& s)
 FMOD_RESULT updateSystem(System& s)
 {
     double elapsed;
-    if (s.manualClock) {
+    if (s.testDevices) {
         elapsed = s.pendingSeconds;
         s.pendingSeconds = 0;
     } else {

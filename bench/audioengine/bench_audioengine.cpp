@@ -6,10 +6,10 @@
 #include "support/AudioCapture.h"
 #include "support/TempDir.h"
 #include "support/ToneFile.h"
+#include "varnelAudioSDL/Analysis.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,8 +96,8 @@ BENCHMARK(BM_Update50Channels5Mixed)->Unit(benchmark::kMicrosecond);
 // The programs' capture at 60 frames a second on the synthetic microphone: silence, then a
 // 12000-amplitude 440 Hz tone from a sample that falls anywhere within a frame. Reported: the mean
 // time from the tone's onset to the end of the first frame whose 512 wave values peak above half
-// the tone's amplitude, and to the end of the first whose 8192-value spectrum is strongest at 440 Hz
-// (values over 0.01 only, as the programs search it).
+// the tone's amplitude, and to the end of the first whose 8192-value spectrum is strongest at 440 Hz,
+// both as varnelAudioSDL's analysis finds them.
 void BM_OnsetToAnalysis(benchmark::State& state)
 {
     const double frameMs = 1000.0 / 60;
@@ -124,16 +124,9 @@ void BM_OnsetToAnalysis(benchmark::State& state)
                                                FMOD_DSP_FFT_WINDOW_TRIANGLE),
                       "spectrum");
                 const double now = frame * frameMs - onset * 1000.0 / 44100;
-                float peak = 0;
-                for (float v : wave)
-                    peak = std::max(peak, v);
-                if (waveAt < 0 && peak > 6000.0f / 32768)
+                if (waveAt < 0 && loudestSample(wave.data()) > 6000.0f / 32768)
                     waveAt = now;
-                int best = 0;
-                for (int i = 0; i < 8191; ++i)
-                    if (spectrum[i] > 0.01f && spectrum[i] > spectrum[best])
-                        best = i;
-                if (spectrumAt < 0 && spectrum[best] > 0.01f && std::abs(best * 44100.0 / 16384 - 440) < 3)
+                if (spectrumAt < 0 && std::abs(dominantBin(spectrum.data()) * 44100.0 / 16384 - 440) < 3)
                     spectrumAt = now;
             }
             waveMs += waveAt / trials;
