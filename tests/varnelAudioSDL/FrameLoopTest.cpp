@@ -1,5 +1,6 @@
 // One frame of the program's loop on the engine's test devices and an offscreen OpenGL context:
-// what it hands to the picture. The cubes and the buffer swap are this test's own stand-ins.
+// what it hands to the picture, and where the engine updates. The cubes and the buffer swap are
+// this test's own stand-ins.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -65,6 +66,31 @@ TEST(RunFrame, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocksPhase)
     EXPECT_NEAR(a, 0.2f, 1e-6);
     EXPECT_EQ(swaps, 3);
     EXPECT_EQ(result, FMOD_OK);
+
+    closeEngine(&fmodSystem, sound);
+}
+
+// The frame reads the channel as the engine's last update left it, and updates the engine last:
+// what that update records, the next frame reads.
+TEST(RunFrame, ReadsTheRecordingFirstAndUpdatesTheEngineLast)
+{
+    GLContext gl(kWindowWidth, kWindowHeight);
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    FMOD_SYSTEM* fmodSystem = nullptr;
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    FMOD_RESULT result = FMOD_OK;
+    audioengine::TestDevices devices(signalMicrophone([](long n) -> short { return n % 100 < 50 ? 16384 : -16384; }));
+    startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
+
+    AnalysisState state;
+    clockMs = 0;  // no window closes: the sums only grow
+    audioengine::advanceClock(fmodSystem, 100);
+    runFrame(state, fmodSystem, channel, result, readClock);
+    EXPECT_EQ(state.volumeAverage, 0.0f) << "read after the engine recorded";
+    runFrame(state, fmodSystem, channel, result, readClock);
+    EXPECT_NEAR(state.volumeAverage, 0.5f, 1e-3) << "the first frame did not update the engine";
+    EXPECT_EQ(state.numValues, 2);
 
     closeEngine(&fmodSystem, sound);
 }
