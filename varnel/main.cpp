@@ -3,8 +3,6 @@
 // rate and its pitch the bend rate (varnelSteady keeps fixed rates). Enter plants a new plant,
 // P pauses the growth, Escape ends the program, a mouse drag moves the camera.
 #include <SDL.h>
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdlib>
 #include <cstring>
