@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "audioengine/AudioEngine.h"
 #include "common/Window.h"
 #include "tessom/SoundField.h"
 #include "tessom/StartUp.h"

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "common/ErrorCheck.h"
 
 FMOD_SYSTEM*  fmodSystem = nullptr;
 FMOD_CHANNEL* channel = nullptr;
 FMOD_RESULT   result = FMOD_OK;
+FMOD_SOUND*            sound = nullptr;
+FMOD_CREATESOUNDEXINFO exinfo;
 
 float maxVolNow = 0, maxVolThen = 0;
 float freqNow = 0, freqThen = 0;
@@ -25,6 +28,30 @@ const double kHzPerBin = 2.691650390625;    // 44100 Hz / 16384: one spectrum va
 const int kPeriodMs = 1000;
 const float kWindowMs = 125;
 } // namespace
+
+void startMicrophone(void* extradriverdata)
+{
+    result = FMOD_System_Create(&fmodSystem);
+    ERRCHECK(result);
+    result = FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, extradriverdata);
+    ERRCHECK(result);
+    std::memset(&exinfo, 0, sizeof(FMOD_CREATESOUNDEXINFO));
+    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
+    exinfo.numchannels = 1;
+    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
+    exinfo.defaultfrequency = 44100;
+    exinfo.length = 11025;
+    result = FMOD_System_CreateSound(fmodSystem, nullptr,
+                                     FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
+                                     &exinfo, &sound);
+    ERRCHECK(result);
+    result = FMOD_System_RecordStart(fmodSystem, sound, 1);
+    ERRCHECK(result);
+    result = FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel);
+    ERRCHECK(result);
+    result = FMOD_Channel_SetVolume(channel, 0.0f);
+    ERRCHECK(result);
+}
 
 float wavePeak(const float* wave)
 {

@@ -73,14 +73,16 @@ void placeTipRing(branch& segment)
 {
     float m[16];
     glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
+    // The tip's centre, which every normal points away from.
+    float origin[4] = {0, 0, 0, 1};
+    float c[4];
+    matrixByVector(m, origin, c);
     for (int k = 0; k < 6; k++) {
         float x, z;
         ringSlot(k, segment.radius, x, z);
         float local[4] = {x, 0, z, 1};
-        float origin[4] = {0, 0, 0, 1};
-        float p[4], c[4];
+        float p[4];
         matrixByVector(m, local, p);
-        matrixByVector(m, origin, c);
         for (int i = 0; i < 3; i++)
             segment.vertexRing[k][i] = p[i];
         Vec3 normal = norm(Vec3(static_cast<double>(p[0]) - c[0], static_cast<double>(p[1]) - c[1],

@@ -20,6 +20,10 @@ int cam_lastx = 0;
 int cam_lasty = 0;
 int mouseButtons[3] = {0, 0, 0};
 
+namespace {
+
+// The viewport, clearing, depth test, shading, the plant's specular material, the white light
+// and the ambient light: what start-up and resize both set, with their own two colours.
 void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambient[4])
 {
     glViewport(0, 0, w, h);
@@ -39,6 +43,8 @@ void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambien
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
 }
+
+} // namespace
 
 void startScene(int w, int h)
 {

@@ -2,14 +2,9 @@
 #ifndef VARNEL_SCENE_H
 #define VARNEL_SCENE_H
 
-#include <GL/gl.h>
-
 // The camera's globals (common/Camera.h) live here, with the program's start values: the eye 60
 // units from the origin, the scene turned 27 degrees about x and then 27 about y.
 
-// The viewport, clearing, depth test, shading, the plant's specular material, the white light
-// and the ambient light: what start-up and resize both set, with their own two colours.
-void setSceneState(int w, int h, const GLfloat specular[4], const GLfloat ambient[4]);
 // The OpenGL state of start-up, for the window of w by h pixels: the scene state with the
 // brighter specular and ambient of start-up, and the perspective (aspect w / h as a float)
 // multiplied onto the projection a new context holds; the model-view matrix selected.

@@ -3,11 +3,8 @@
 // rate and its pitch the bend rate (varnelSteady keeps fixed rates). Enter plants a new plant,
 // P pauses the growth, Escape ends the program, a mouse drag moves the camera.
 #include <SDL.h>
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "audioengine/AudioEngine.h"
@@ -19,10 +16,6 @@
 #include "varnel/Plant.h"
 #include "varnel/Scene.h"
 #include "vecmath/VecMath.h"
-
-// The microphone recording (the engine and the channel that plays it are in MicInput).
-FMOD_SOUND* sound = nullptr;
-FMOD_CREATESOUNDEXINFO exinfo;
 
 namespace {
 
@@ -49,26 +42,7 @@ int SDL_main(int argc, char** argv)
 {
     // Audio capture: the microphone records into a looping buffer that plays, unheard, on a
     // channel whose wave data and spectrum the analysis reads.
-    result = FMOD_System_Create(&fmodSystem);
-    ERRCHECK(result);
-    result = FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, nullptr);
-    ERRCHECK(result);
-    std::memset(&exinfo, 0, sizeof(FMOD_CREATESOUNDEXINFO));
-    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
-    exinfo.numchannels = 1;
-    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
-    exinfo.defaultfrequency = 44100;
-    exinfo.length = 11025;
-    result = FMOD_System_CreateSound(fmodSystem, nullptr,
-                                     FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
-                                     &exinfo, &sound);
-    ERRCHECK(result);
-    result = FMOD_System_RecordStart(fmodSystem, sound, 1);
-    ERRCHECK(result);
-    result = FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel);
-    ERRCHECK(result);
-    result = FMOD_Channel_SetVolume(channel, 0.0f);
-    ERRCHECK(result);
+    startMicrophone();
 
     openWindow(kWidth, kHeight, kDepth, kVideoFlags, releaseAudio);
     initGlut(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "audioengine/Engine.h"
 #include "audioengine/TestDevices.h"
 #include "common/Camera.h"
 
@@ -92,6 +93,10 @@ TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUp
     EXPECT_TRUE(marked(SoundSourceArray[7]));
     EXPECT_FALSE(marked(SoundSourceArray[0]));
     EXPECT_EQ(audioengine::mixedChannelCount(fmodSystem), 5) << "the engine was updated";
+    // After the listener moved: of the five channels it mixes, one is that of emitter 7, the
+    // nearest (from the origin all 50 were equally far, and the lowest five would win).
+    EXPECT_TRUE(audioengine::findSystem(fmodSystem)->slots[7]->selected)
+        << "the engine was updated before the listener was placed";
     EXPECT_EQ(swapCount, 1);
 
     // The next frame steps by the difference, also across the clock's wrap.

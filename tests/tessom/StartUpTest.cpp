@@ -54,7 +54,7 @@ TEST_F(FieldTest, EngineMixesFiveOfAThousandChannelsAndFileNIsSoundNMinusOneLoop
         EXPECT_EQ(sound->minDistance, 1.0f);
         EXPECT_EQ(sound->maxDistance, 1000.0f);
         const std::vector<float> file =
-            fileSamples(std::string(TESSOM_SOURCE_DIR) + "/gameSounds/gameSounds" + std::to_string(i + 1) + ".aif");
+            fileSamples(std::string(TESSOM_SOUNDS_DIR) + "/gameSounds" + std::to_string(i + 1) + ".aif");
         ASSERT_FALSE(file.empty());
         ASSERT_EQ(sound->data.size(), file.size());
         for (size_t n = 0; n < file.size(); n += 97)

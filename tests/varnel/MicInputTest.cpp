@@ -78,10 +78,8 @@ protected:
 
         // The program's capture set-up.
         audioengine::TestDevices devices(signalMicrophone(signal));
-        const Capture capture = startEngineWithCapture(&fmodSystem, &devices);
-        sound = capture.sound;
-        channel = capture.channel;
-        ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
+        startMicrophone(&devices);
+        ASSERT_EQ(result, FMOD_OK);
     }
 
     void TearDown() override
@@ -97,7 +95,6 @@ protected:
         micInput(&growthRate, &bendRate);
     }
 
-    FMOD_SOUND* sound = nullptr;
     // What the caller passes in; varnelSteady must leave these exactly as they are.
     float growthRate = 0.0001f;
     float bendRate = 0.0005f;
@@ -298,6 +295,20 @@ TEST_F(MicInputTest, SilenceStopsTheRatesOnceTwoWindowsHaveClosed)
     EXPECT_EQ(growthRate, 0.0f);
     EXPECT_EQ(bendRate, 0.0f);
 #endif
+}
+
+TEST_F(MicInputTest, TheRecordingIsAnalysedButNeverHeard)
+{
+    start(sine(440, 12000));
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<float> output = renderFrames(fmodSystem, 600);
+    for (int i = 0; i < 30; i++)
+        frame(10);
+    EXPECT_NEAR(maxVolNow, 12000.0f / 32768, 0.002f) << "the tone is recorded";
+    EXPECT_NEAR(freqNow, 440, 3);
+    // A tone at a hundredth of the volume would measure 0.0026.
+    EXPECT_LT(rms(output, 0), 1e-4) << "the recording is heard";
+    EXPECT_LT(rms(output, 1), 1e-4) << "the recording is heard";
 }
 
 TEST_F(MicInputTest, ALateFirstFrameCatchesUpOneWindowAndOneSecondPerFrame)
