@@ -2,9 +2,10 @@
 // reading.
 #include "FieldFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "audioengine/Engine.h"
 #include "audioengine/TestDevices.h"
 #include "common/Camera.h"
 
@@ -95,8 +96,11 @@ TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUp
     EXPECT_EQ(audioengine::mixedChannelCount(fmodSystem), 5) << "the engine was updated";
     // After the listener moved: of the five channels it mixes, one is that of emitter 7, the
     // nearest (from the origin all 50 were equally far, and the lowest five would win).
-    EXPECT_TRUE(audioengine::findSystem(fmodSystem)->slots[7]->selected)
-        << "the engine was updated before the listener was placed";
+    const std::vector<audioengine::ChannelState> playing = audioengine::playingChannels(fmodSystem);
+    const auto nearest = std::find_if(playing.begin(), playing.end(),
+                                      [](const audioengine::ChannelState& c) { return c.position.x > 0; });
+    ASSERT_NE(nearest, playing.end());
+    EXPECT_TRUE(nearest->mixed) << "the engine was updated before the listener was placed";
     EXPECT_EQ(swapCount, 1);
 
     // The next frame steps by the difference, also across the clock's wrap.

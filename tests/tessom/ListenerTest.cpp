@@ -129,23 +129,27 @@ TEST_F(FieldTest, VelocityIsTheMoveSinceThePreviousFrameInUnitsPerSecond)
     EXPECT_NEAR(listenervel.z, -20.0f, 1e-4);
 }
 
-// The engine hears the emitters from where updateListener put the listener.
-TEST_F(FieldTest, EngineHearsAnEmitterAtTheListenerFarLouderThanOneAtItsAntipode)
+// The engine hears the emitters from where updateListener put the listener: in full within one
+// unit, fading as the inverse of the distance beyond, so that at the listener's antipode, 20
+// units away, the emitter is heard at a twentieth of its amplitude.
+TEST_F(FieldTest, EngineHearsAnEmitterAtTheAntipodeAtATwentiethOfItsAmplitudeAtTheListener)
 {
-    emitter(0, 0, 0);
-    placeListener(0, 0);
-    placeListener(0, 0);  // at rest
-    render(100);
-    const double near = rms(render(300), 0) + rms(render(300), 1);
-
-    placeListener(180, 0);
-    placeListener(180, 0);
-    render(100);
-    const double far = rms(render(300), 0) + rms(render(300), 1);
-    std::printf("distance 0: %g, distance 20: %g\n", near, far);
+    emitter(270, 0, 0);  // at (0, 0, 10): straight ahead of the listener at its antipode
+    // Both output channels together (the panning shares the amplitude between them).
+    auto level = [this] {
+        render(100);
+        const std::vector<float> out = render(1000);  // the whole of the sound, once round
+        return std::hypot(rms(out, 0), rms(out, 1));
+    };
+    placeListener(270, 0);
+    placeListener(270, 0);  // at rest
+    const double near = level();
+    placeListener(90, 0);
+    placeListener(90, 0);
+    const double far = level();
+    std::printf("distance 0: %g, distance 20: %g, ratio %g\n", near, far, near / far);
     EXPECT_GT(near, 0.01);
-    EXPECT_GT(near, 10 * far);
-    EXPECT_GT(far, 0.0);
+    EXPECT_NEAR(near / far, 20, 0.5);
 }
 
 // Two frames in the same millisecond: the velocity handed over is not finite, and the engine
@@ -177,13 +181,19 @@ TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
     render(100);
     const double zeroStep = zeroCrossingFrequency(render(300), 0);
 
-    // The same move spread over 10 ms is heard higher.
+    // The same move spread over 10 ms is heard higher: by the listener's speed toward the emitter
+    // against a speed of sound of 340 units per second.
     placeListener(40, 0, 10);
     render(20);
     const double moving = zeroCrossingFrequency(render(100), 0);
+    const double dx = 10 - listenerpos.x, dy = -listenerpos.y, dz = -listenerpos.z;
+    const double toward = (listenervel.x * dx + listenervel.y * dy + listenervel.z * dz) / std::hypot(dx, dy, dz);
+    const double heard = 1000 * (340 + toward) / 340;
 
-    std::printf("at rest %.1f Hz, zero frame time %.1f Hz, moving %.1f Hz\n", still, zeroStep, moving);
+    std::printf("at rest %.1f Hz, zero frame time %.1f Hz, moving %.1f Hz (%.1f expected)\n", still, zeroStep,
+                moving, heard);
     EXPECT_NEAR(still, 1000, 2);
     EXPECT_NEAR(zeroStep, 1000, 2);
-    EXPECT_GT(moving, 1020);
+    EXPECT_GT(heard, 1200);
+    EXPECT_NEAR(moving, heard, 10);
 }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "audioengine/Engine.h"
+#include "audioengine/TestDevices.h"
 #include "common/Camera.h"
 #include "tessom/StartUp.h"
 
@@ -35,30 +36,47 @@ std::vector<float> fileSamples(const std::string& path)
 
 } // namespace
 
-TEST_F(FieldTest, EngineMixesFiveOfAThousandChannelsAndFileNIsSoundNMinusOneLoopingIn3D)
+// The engine as a user meets it: only the five most audible channels are mixed, and a thousand
+// channels can play at once.
+TEST_F(FieldTest, EngineMixesFiveOfAThousandChannels)
 {
-    const audioengine::System* system = audioengine::findSystem(fmodSystem);
-    ASSERT_NE(system, nullptr);
-    EXPECT_EQ(system->softwareChannels, 5);
-    EXPECT_EQ(system->slots.size(), 1000u);
-    EXPECT_EQ(system->dopplerScale, 1.0f);
-    EXPECT_EQ(system->distanceFactor, 1.0f);
-    EXPECT_EQ(system->rolloffScale, 1.0f);
+    for (int i = 0; i < 1000; i++) {
+        FMOD_CHANNEL* channel = nullptr;
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sounds[i % kNumSounds], false, &channel),
+                  FMOD_OK)
+            << "channel " << i;
+    }
+    FMOD_CHANNEL* oneMore = nullptr;
+    EXPECT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sounds[0], false, &oneMore),
+              FMOD_ERR_CHANNEL_ALLOC);
+    FMOD_System_Update(fmodSystem);
+    EXPECT_EQ(audioengine::mixedChannelCount(fmodSystem), 5);
+}
+
+// File N plays as sound N-1, and goes on playing past its end: what a channel plays is a run of
+// that file's samples, wrapping round from its end to its start.
+TEST_F(FieldTest, FileNPlaysAsSoundNMinusOneRoundAndRound)
+{
+    FMOD_CHANNEL* channels[kNumSounds];
+    for (int i = 0; i < kNumSounds; i++)
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sounds[i], false, &channels[i]), FMOD_OK);
+    render(1500);  // longer than any of the files
 
     for (int i = 0; i < kNumSounds; i++) {
         SCOPED_TRACE(testing::Message() << "sounds[" << i << "]");
-        const audioengine::Sound* sound = audioengine::findSound(sounds[i]);
-        ASSERT_NE(sound, nullptr);
-        EXPECT_TRUE(sound->is3D);
-        EXPECT_TRUE(sound->loop);
-        EXPECT_EQ(sound->minDistance, 1.0f);
-        EXPECT_EQ(sound->maxDistance, 1000.0f);
         const std::vector<float> file =
             fileSamples(std::string(TESSOM_SOUNDS_DIR) + "/gameSounds" + std::to_string(i + 1) + ".aif");
-        ASSERT_FALSE(file.empty());
-        ASSERT_EQ(sound->data.size(), file.size());
-        for (size_t n = 0; n < file.size(); n += 97)
-            ASSERT_NEAR(sound->data[n], file[n], 1e-6) << "sample " << n;
+        ASSERT_GT(file.size(), 0u);
+        float wave[512];
+        ASSERT_EQ(FMOD_Channel_GetWaveData(channels[i], wave, 512, 0), FMOD_OK) << "it stopped at its end";
+        bool found = false;
+        for (size_t from = 0; from < file.size() && !found; from++) {
+            int k = 0;
+            while (k < 512 && std::fabs(file[(from + static_cast<size_t>(k)) % file.size()] - wave[k]) < 1e-6f)
+                k++;
+            found = k == 512;
+        }
+        EXPECT_TRUE(found) << "it does not play gameSounds" << i + 1 << ".aif";
     }
 }
 
@@ -211,8 +229,10 @@ TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThr
     made.insert(made.end(), SoundSourceArray, SoundSourceArray + kNumSources);
     EXPECT_EQ(scripted, script.size());
 
-    const audioengine::System* system = audioengine::findSystem(fmodSystem);
-    ASSERT_NE(system, nullptr);
+    // Each emitter's channel plays the sound drawn for it, unpaused, from where it stands: every
+    // playing channel is one emitter's.
+    std::vector<audioengine::ChannelState> playing = audioengine::playingChannels(fmodSystem);
+    EXPECT_EQ(playing.size(), static_cast<size_t>(kNumSources));
     const char* at = printed.c_str();
     for (int i = 0; i < kNumSources; i++) {
         SCOPED_TRACE(testing::Message() << "emitter " << i);
@@ -230,14 +250,12 @@ TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThr
         EXPECT_NEAR(py, 10 * std::sin(c.z * kRad), 1e-5);
         EXPECT_NEAR(pz, -10 * std::cos(c.z * kRad) * std::sin(c.y * kRad), 1e-5);
 
-        // Its channel, the engine's i-th, plays the sound drawn for it from where it stands.
-        const audioengine::Channel* channel = system->slots[i].get();
-        ASSERT_TRUE(channel && channel->active());
-        EXPECT_EQ(channel->sound->handle, sounds[c.sound]);
-        EXPECT_FALSE(channel->paused);
-        EXPECT_NEAR(channel->position.x, x, 1e-5);
-        EXPECT_NEAR(channel->position.y, py, 1e-5);
-        EXPECT_NEAR(channel->position.z, pz, 1e-5);
+        auto channel = std::find_if(playing.begin(), playing.end(), [&](const audioengine::ChannelState& p) {
+            return p.sound == sounds[c.sound] && !p.paused && std::fabs(p.position.x - x) < 1e-5 &&
+                   std::fabs(p.position.y - py) < 1e-5 && std::fabs(p.position.z - pz) < 1e-5;
+        });
+        ASSERT_NE(channel, playing.end()) << "no channel plays sound " << c.sound << " from there";
+        playing.erase(channel);
     }
     EXPECT_EQ(*at, '\0') << "nothing more is printed";
 }
