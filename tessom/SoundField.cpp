@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
@@ -173,4 +174,18 @@ void advanceFrame(Uint32 timeNow, Uint32& timeThen)
     updateSounds();
     FMOD_System_Update(fmodSystem);
     display();
+}
+
+void runFrames(int (*poll)(SDL_Event*), Uint32 (*clock)())
+{
+    Uint32 timeThen = 0;
+    bool done = false;
+    SDL_Event event;
+    while (!done) {
+        std::printf("\n NEW FRAME \n\n");
+
+        while (poll(&event))
+            handleEvent(event, done);
+        advanceFrame(clock(), timeThen);
+    }
 }

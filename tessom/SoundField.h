@@ -55,5 +55,10 @@ void handleEvent(const SDL_Event& event, bool& done);
 // then the listener is steered and placed, the nearest emitter marked, the engine updated and
 // the scene drawn.
 void advanceFrame(Uint32 timeNow, Uint32& timeThen);
+// The frame loop, until the window's close request: each frame prints its marker line, handles
+// every event `poll` gives (SDL_PollEvent in the program) and then advances at the reading of
+// `clock` (SDL_GetTicks). The first frame measures its time step from 0. The frame in which the
+// close request arrives runs to its end.
+void runFrames(int (*poll)(SDL_Event*), Uint32 (*clock)());
 
 #endif

@@ -4,7 +4,6 @@
 // ends the program.
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -19,7 +18,6 @@ int SDL_main(int /*argc*/, char** /*argv*/)
 
     openWindow(kWindowWidth, kWindowHeight, 0, SDL_HWSURFACE | SDL_OPENGL, releaseAudio);
 
-    Uint32 timeThen = 0;
     srand(time(nullptr));
 
     // OpenGL state: a frustum just under 45 degrees high at aspect 2.
@@ -28,15 +26,7 @@ int SDL_main(int /*argc*/, char** /*argv*/)
     // The emitters, at whole-degree azimuths 0..360 and elevations 0..85.
     placeEmitters();
 
-    bool done = false;
-    SDL_Event event;
-    while (!done) {
-        std::printf("\n NEW FRAME \n\n");
-
-        while (SDL_PollEvent(&event))
-            handleEvent(event, done);
-        advanceFrame(SDL_GetTicks(), timeThen);
-    }
+    runFrames(SDL_PollEvent, SDL_GetTicks);
 
     // The emitters' channels go with the engine.
     releaseAudio();

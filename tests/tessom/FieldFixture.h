@@ -33,6 +33,9 @@ protected:
               const std::vector<std::pair<int, std::pair<float, float>>>& place = {});
     // Whether an emitter is marked: the colour its marker is drawn in (white or green).
     static bool marked(SoundSource* s);
+    // Replaces sounds[index] with a steady tone of `hz` (peak 12000 in 16-bit units), loaded as
+    // the program loads its sounds.
+    void toneSound(int index, double hz);
     // Puts the listener at these angles through updateListener (frame time `ms`).
     static void placeListener(float azimuth, float elevation, float ms = 10);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "audioengine/TestDevices.h"
@@ -35,6 +36,28 @@ SDL_Event mouse(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
         e.button.y = y;
     }
     return e;
+}
+
+// What the loop's poll and clock give, frame by frame: each frame's batch of events, then its
+// clock reading.
+std::vector<std::vector<SDL_Event>> batches;
+std::vector<Uint32> readings;
+size_t batch = 0, inBatch = 0, readCount = 0;
+
+int scriptedPoll(SDL_Event* event)
+{
+    if (batch < batches.size() && inBatch < batches[batch].size()) {
+        *event = batches[batch][inBatch++];
+        return 1;
+    }
+    batch++;  // this frame's batch is drained: the next poll is the next frame's
+    inBatch = 0;
+    return 0;
+}
+
+Uint32 scriptedClock()
+{
+    return readCount < readings.size() ? readings[readCount++] : readings.back();
 }
 
 } // namespace
@@ -111,4 +134,32 @@ TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUp
     EXPECT_EQ(timeThen, 0x10u);
     EXPECT_FLOAT_EQ(velocity[0], 2.336f);
     EXPECT_EQ(swapCount, 3);
+}
+
+// The loop as the program runs it: a marker line a frame, each frame's events, and a time step
+// from the reading before, carried from frame to frame. The close request ends the loop after the
+// frame it arrives in, whose later events still count.
+TEST_F(FieldTest, TheLoopCarriesTheClockFromFrameToFrameUntilTheCloseRequest)
+{
+    fill(180, 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    batches = {{key(SDL_KEYDOWN, SDLK_UP)}, {}, {key(SDL_KEYUP, SDLK_UP)}, {quit, key(SDL_KEYDOWN, SDLK_RIGHT)}, {}};
+    readings = {250, 300, 400, 500, 600};
+    batch = inBatch = readCount = 0;
+
+    testing::internal::CaptureStdout();
+    runFrames(scriptedPoll, scriptedClock);
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    std::string markers;
+    for (int frame = 0; frame < 4; frame++)
+        markers += "\n NEW FRAME \n\n";
+    EXPECT_EQ(printed, markers);
+    EXPECT_EQ(swapCount, 4);
+    EXPECT_EQ(readCount, 4u) << "one clock reading a frame";
+    // Up held for frames of 250 and 50 ms (speed 2.4), released for 100 and 100 ms.
+    EXPECT_FLOAT_EQ(velocity[0], 0.8f);
+    EXPECT_FLOAT_EQ(lightRot[1], 0.1f * (2.0f + 2.4f + 1.6f + 0.8f));
+    EXPECT_FLOAT_EQ(velocity[3], 0.8f) << "Right, pressed after the close request, counts in that frame";
 }

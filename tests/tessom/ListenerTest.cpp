@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/TempDir.h"
-#include "support/ToneFile.h"
 
 namespace {
 
@@ -127,6 +125,11 @@ TEST_F(FieldTest, VelocityIsTheMoveSinceThePreviousFrameInUnitsPerSecond)
     EXPECT_NEAR(listenervel.x, -20.0f, 1e-4);
     EXPECT_NEAR(listenervel.y, 0.0f, 1e-4);
     EXPECT_NEAR(listenervel.z, -20.0f, 1e-4);
+
+    placeListener(90, 30, 250);  // up to (0, 5, -8.6603) in a quarter of a second
+    EXPECT_NEAR(listenervel.x, 0.0f, 1e-4);
+    EXPECT_NEAR(listenervel.y, 20.0f, 1e-4);
+    EXPECT_NEAR(listenervel.z, 4 * (10 - 10 * std::cos(30 * kRad)), 1e-4);
 }
 
 // The engine hears the emitters from where updateListener put the listener: in full within one
@@ -156,16 +159,8 @@ TEST_F(FieldTest, EngineHearsAnEmitterAtTheAntipodeAtATwentiethOfItsAmplitudeAtT
 // takes it as a listener at rest (no doppler shift, no failure).
 TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
 {
-    {
-        const TempDir temp("tessom-test");
-        const std::string tonePath = temp.path("tone.aif");
-        writeToneFile(tonePath, 1000, 1.0, 12000.0 / 32767);  // 12000 in 16-bit units
-        ASSERT_EQ(FMOD_Sound_Release(sounds[0]), FMOD_OK);
-        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, tonePath.c_str(),
-                                          FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL, nullptr, &sounds[0]),
-                  FMOD_OK);
-    }
-    ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sounds[0], 1.0f, 1000.0f), FMOD_OK);
+    toneSound(0, 1000);
+    ASSERT_FALSE(HasFatalFailure());
     emitter(0, 0, 0);  // at (10, 0, 0)
 
     placeListener(90, 0, 1000);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <regex>
 #include <set>
 
@@ -85,6 +87,26 @@ TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTwentyAtItsAntipodeWhateverTheAr
     placeListener(123, 37);
     auto a = onSphere(270, 45), b = onSphere(123, 37);
     EXPECT_NEAR(s->isLive(0), std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 1e-5);
+}
+
+// `new` may hand an emitter memory that holds anything: whatever stood where its velocity goes,
+// it stands still and is heard at its sound's own pitch.
+TEST_F(FieldTest, AnEmitterBuiltOnLeftoverMemoryStandsStill)
+{
+    toneSound(0, 1000);
+    ASSERT_FALSE(HasFatalFailure());
+    alignas(SoundSource) unsigned char memory[sizeof(SoundSource)];
+    std::memset(memory, 0x42, sizeof memory);  // 48.6 in every float
+    testing::internal::CaptureStdout();
+    new (memory) SoundSource(0, 0, 0);  // at (10, 0, 0), never deleted, as in the program
+    testing::internal::GetCapturedStdout();
+
+    placeListener(90, 0);
+    placeListener(90, 0);  // at rest at (0, 0, -10)
+    render(100);
+    const double heard = zeroCrossingFrequency(render(300), 0);
+    std::printf("heard at %.1f Hz\n", heard);
+    EXPECT_NEAR(heard, 1000, 2);
 }
 
 // The marker through OpenGL's feedback mode: the triangles it makes, in eye space, and their colour.

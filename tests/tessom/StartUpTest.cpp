@@ -123,13 +123,15 @@ TEST_F(FieldTest, CameraStartsFifteenUnitsBackLevelWithTheGridTurnedAThousandthO
     EXPECT_EQ(cam_ty, 0.0f);
 }
 
-// The scene through OpenGL's feedback mode, seen from straight above: the grid's lines and the
-// listener's disc in world coordinates.
-TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
+// The scene through OpenGL's feedback mode, seen from straight above: the grid's lines, the
+// listener's disc and the emitters' markers in world coordinates.
+TEST_F(FieldTest, SceneHasTheGridFromMinus10To10TheListenersDiscFlatAroundItAndEveryMarker)
 {
-    fill(90, 0);
+    for (int i = 0; i < kNumSources; i++)
+        SoundSourceArray[i] = emitter(static_cast<float>(7 * i), static_cast<float>(13 * i % 86), i % kNumSounds);
     placeListener(30, 20);
     updateSounds();
+    glColor3f(0, 0, 1);  // whatever colour the frame before ended with
     cam_zoom = 0;  // no camera: the model-view matrix is the identity
     cam_roty = 0;
     // Orthographic over -20..20, looking down the y axis: window x is world x, window y is -z,
@@ -155,6 +157,7 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
     std::set<std::set<Point>> lines;
     std::set<Point> disc;
     double discArea = 0;
+    std::vector<Point> apexes;  // of each marker's triangles: its highest corner
     for (int i = 0; i < size;) {
         const GLfloat token = buffer[i];
         if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
@@ -173,6 +176,12 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
                     disc.insert(world(v + 7 * k));
                 const Point a = world(v), b = world(v + 7), c = world(v + 14);
                 discArea += std::fabs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2e6;
+            } else {
+                Point apex = world(v);
+                for (int k = 1; k < n; k++)
+                    if (world(v + 7 * k)[1] > apex[1])
+                        apex = world(v + 7 * k);
+                apexes.push_back(apex);
             }
             i += 2 + 7 * n;
         }
@@ -194,6 +203,19 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
     }
     EXPECT_EQ(disc, corners);
     EXPECT_NEAR(discArea, 5 * std::sin(36 * kRad), 0.01) << "a filled decagon of radius 1";
+
+    // Three triangles for each emitter, their apex 0.2 above where it stands.
+    EXPECT_EQ(apexes.size(), 3u * kNumSources);
+    for (int i = 0; i < kNumSources; i++) {
+        SCOPED_TRACE(testing::Message() << "emitter " << i);
+        const double a = 7 * i * kRad, e = 13 * i % 86 * kRad;
+        const double want[3] = {10 * std::cos(e) * std::cos(a), 10 * std::sin(e) + 0.2, -10 * std::cos(e) * std::sin(a)};
+        const long found = std::count_if(apexes.begin(), apexes.end(), [&](const Point& p) {
+            return std::fabs(p[0] / 1000.0 - want[0]) < 2e-3 && std::fabs(p[1] / 1000.0 - want[1]) < 2e-3 &&
+                   std::fabs(p[2] / 1000.0 - want[2]) < 2e-3;
+        });
+        EXPECT_EQ(found, 3);
+    }
 }
 
 namespace {
