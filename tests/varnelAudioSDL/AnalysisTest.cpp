@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,19 +24,21 @@ TEST(LoudestSample, IsTheLargestSampleAndNeverBelowZero)
     struct Case
     {
         const char* what;
-        std::vector<std::pair<int, float>> samples;  // set on a wave of zeros
+        std::vector<std::pair<int, float>> samples;  // set on a wave of `rest`
         float peak;
+        float rest = 0;
     };
     const Case cases[] = {
         {"silence", {}, 0},
         {"only negative samples keep 0", {{0, -0.9f}, {300, -0.1f}}, 0},
+        {"a wave wholly below 0 keeps 0", {{0, -0.05f}, {7, -0.9f}}, 0, -0.2f},
         {"the first sample", {{0, 0.7f}, {1, 0.2f}}, 0.7f},
         {"the last sample", {{10, 0.3f}, {511, 0.31f}}, 0.31f},
         {"the largest of many, whatever the sign of the others", {{5, -1.0f}, {200, 0.5f}, {201, 0.49f}}, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<float> wave(kWaveValues, 0.0f);
+        std::vector<float> wave(kWaveValues, c.rest);
         for (auto [i, v] : c.samples)
             wave[i] = v;
         EXPECT_EQ(loudestSample(wave.data()), c.peak);
@@ -55,6 +58,7 @@ TEST(DominantBin, IsTheStrongestValueAboveTheFloorLowerFirstAndNeverTheLast)
         {"nothing above 0.01", {{40, 0.01f}, {90, 0.005f}}, 0},
         {"just above 0.01", {{40, 0.0101f}}, 40},
         {"the strongest", {{40, 0.2f}, {41, 0.5f}, {42, 0.4f}}, 41},
+        {"bin 0 is searched", {{0, 0.9f}, {5, 0.5f}}, 0},
         {"a tie keeps the lower bin", {{300, 0.5f}, {100, 0.5f}, {200, 0.5f}}, 100},
         {"bin 8190 is searched", {{8190, 0.9f}, {10, 0.1f}}, 8190},
         {"bin 8191 alone is never found", {{8191, 0.9f}}, 0},
@@ -138,12 +142,29 @@ TEST(AdvanceWindows, ALateClockIsCaughtUpOneWindowAndOnePeriodPerFrame)
 // the clock, the windows and the engine's update.
 using Signal = MicSignal;
 
+// A microphone that hears sines in real time, whatever rate it records at: each a frequency in Hz
+// and a peak in 16-bit units.
+audioengine::MicrophoneFn toneMicrophone(std::vector<std::pair<double, double>> tones)
+{
+    auto position = std::make_shared<long>(0);
+    return [tones = std::move(tones), position](short* out, int frames, int rate) {
+        for (int i = 0; i < frames; i++) {
+            const double t = static_cast<double>((*position)++) / rate;
+            double value = 0;
+            for (const auto& [hz, peak] : tones)
+                value += peak * std::sin(2 * kPi * hz * t);
+            out[i] = static_cast<short>(std::lround(value));
+        }
+    };
+}
+
 class FrameTest : public ::testing::Test
 {
 protected:
-    void start(Signal signal)
+    void start(Signal signal) { start(signalMicrophone(std::move(signal))); }
+    void start(audioengine::MicrophoneFn microphone)
     {
-        audioengine::TestDevices devices(signalMicrophone(std::move(signal)));
+        audioengine::TestDevices devices(std::move(microphone));
         startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
         ASSERT_EQ(result, FMOD_OK);
     }
@@ -195,7 +216,7 @@ TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJu
 {
     // 100 Hz falls into bin 37 (99.59 Hz); the sine's peak is 12000 / 32768.
     const double binHz = 37 * kHzPerBin;
-    start([](long n) { return static_cast<short>(std::lround(12000 * std::sin(2 * kPi * 100 * n / 44100))); });
+    start(toneMicrophone({{100, 12000}}));
     ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 50; i++)  // the first window, while the spectrum's history fills
         frame(10);
@@ -222,6 +243,51 @@ TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJu
         EXPECT_LT(state.freqThen, 360.0f);
     }
     EXPECT_GE(turnsTakenOff, 2);
+}
+
+// Of two tones, one centred on a bin and one half-way between two, the spectrum's window decides
+// which reads stronger: the triangle window reads the one between bins at 0.811 of its amplitude,
+// where a rectangle reads 0.637, Hamming 0.817, Hann 0.849 and Blackman 0.881.
+TEST_F(FrameTest, TheTriangleWindowDecidesBetweenAToneOnABinAndOneBetweenTwo)
+{
+    struct Case
+    {
+        double centred;  // the amplitude of the tone on bin 150, against 1 for the one at bin 450.5
+        bool centredWins;
+    };
+    for (const Case& c : {Case{0.814, true}, Case{0.724, false}}) {
+        SCOPED_TRACE(testing::Message() << "centred tone at " << c.centred);
+        start(toneMicrophone({{150 * kHzPerBin, c.centred * 16000}, {450.5 * kHzPerBin, 16000}}));
+        ASSERT_FALSE(HasFatalFailure());
+        for (int i = 0; i < 50; i++)  // the spectrum's 16384 samples all of the two tones
+            frame(10);
+        state = AnalysisState{};
+        gatherFrame(state, channel, wave, result);
+        const double bin = state.frequencyAverage / kHzPerBin;
+        std::printf("dominant bin %.0f\n", bin);
+        if (c.centredWins) {
+            EXPECT_NEAR(bin, 150, 0.01);
+        } else {
+            EXPECT_NEAR(bin, 450.5, 0.51);
+        }
+        closeEngine(&fmodSystem, sound);
+        state = AnalysisState{};
+        clockMs = 0;
+    }
+}
+
+// The engine is set up with a hundred channels, one of which plays the recording.
+TEST_F(FrameTest, TheRecordingTakesOneOfAHundredChannels)
+{
+    start([](long) -> short { return 0; });
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 1; i < 100; i++) {
+        FMOD_CHANNEL* more = nullptr;
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sound, true, &more), FMOD_OK) << i;
+    }
+    FMOD_CHANNEL* oneTooMany = nullptr;
+    EXPECT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sound, true, &oneTooMany),
+              FMOD_ERR_CHANNEL_ALLOC);
 }
 
 TEST_F(FrameTest, TheRecordingIsReadButNeverHeard)

@@ -17,8 +17,10 @@
 namespace {
 int swaps = 0;
 unsigned int clockMs = 0;
+int clockReads = 0;
 unsigned int readClock()
 {
+    clockReads++;
     return clockMs;
 }
 } // namespace
@@ -58,6 +60,7 @@ TEST_F(RunFrameTest, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocks
     start([](long) -> short { return 0; });
     ASSERT_FALSE(HasFatalFailure());
     swaps = 0;
+    clockReads = 0;
 
     // Mid-window: the newer values are 0.4 and 250, the older 0.2 and 150. At 100 ms into the
     // period the phase is 0.2.
@@ -86,6 +89,7 @@ TEST_F(RunFrameTest, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocks
     EXPECT_EQ(state.numSeconds, 1000);
     EXPECT_NEAR(a, 0.2f, 1e-6);
     EXPECT_EQ(swaps, 3);
+    EXPECT_EQ(clockReads, 3) << "the windows and the picture go by one reading of the clock a frame";
     EXPECT_EQ(result, FMOD_OK);
 }
 
