@@ -199,3 +199,12 @@ run_without_glx() {
   run || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
 }
+
+# expect_fixed_size W H: checks that the window asks for exactly W x H pixels, so that it cannot
+# be resized.
+expect_fixed_size() {
+  local hints
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+  [[ $hints == *"minimum size: $1 by $2"* && $hints == *"maximum size: $1 by $2"* ]] ||
+    fail "the window may be resized: $hints"
+}

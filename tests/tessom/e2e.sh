@@ -33,17 +33,61 @@ start() {
   start_program
 }
 
-# A left-button drag 60 pixels down: the scene tilts 30 degrees toward the viewer.
+# Pixel count and mean position of a colour: red (the listener), green (unmarked emitters).
+red() { "$pixels" colour "$work/$1.ppm" 255 0 0; }
+green() { "$pixels" colour "$work/$1.ppm" 0 255 0; }
+
+# A left-button drag 60 pixels down tilts the scene 30 degrees toward the viewer. Waits (up to
+# 20 s, however slow the frames) for the frame that shows it, in screenshot `a`: the listener's
+# disc lies flat and shows only then. Sets count, x0 and y0 to the disc's pixels and centre.
 tilt() {
   xdotool mousemove --window "$wid" 600 300 mousedown 1
   xdotool mousemove --window "$wid" 600 330
   xdotool mousemove --window "$wid" 600 360 mouseup 1
-  sleep 0.3
+  for _ in $(seq 100); do
+    shot a
+    read -r count x0 y0 <<<"$(red a)"
+    ((count >= 200)) && return 0
+    sleep 0.2
+  done
+  fail "no red listener disc after the drag that tilts the view ($count red pixels)"
 }
 
-# Pixel count and mean position of a colour: red (the listener), green (unmarked emitters).
-red() { "$pixels" colour "$work/$1.ppm" 255 0 0; }
-green() { "$pixels" colour "$work/$1.ppm" 0 255 0; }
+# Waits until the picture has stood still for a whole second, after a released key's speed has
+# had its half second to run down; sets count, x1 and y1 to where the disc then is.
+await_rest() {
+  sleep 0.6
+  shot b
+  for _ in $(seq 20); do
+    sleep 1
+    mv "$work/b.ppm" "$work/before.ppm"
+    shot b
+    if cmp -s "$work/b.ppm" "$work/before.ppm"; then
+      x1= y1=
+      read -r count x1 y1 <<<"$(red b)"
+      return 0
+    fi
+  done
+  fail "the disc did not come to rest"
+}
+
+# turn KEY: holds KEY down and lets it go, until the disc has come to rest at least 10 pixels
+# along x from x0, or out of view; sets count, x1 and y1 to where it is then. How far a hold turns
+# the listener depends on the frame rate (each frame turns it by a tenth of the key's speed, which
+# grows with the time held), so the hold starts at 0.05 s and doubles each time: some hold moves
+# the disc on any machine, none turns it half round.
+turn() {
+  local hold=0.05
+  for _ in $(seq 8); do
+    xdotool keydown "$1"
+    sleep "$hold"
+    xdotool keyup "$1"
+    await_rest
+    ((count == 0 || x1 - x0 >= 10 || x0 - x1 >= 10)) && return 0
+    hold=$(awk -v h="$hold" 'BEGIN { print 2 * h }')
+  done
+  fail "the disc did not move with $1 (still at $x1,$y1)"
+}
 
 # Standard output: for each of the 50 emitters its draws and place, then a marker per frame.
 check_output() {
@@ -77,57 +121,39 @@ window)
   expect_window_names varnel.ico
   geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry)
   [[ $geometry == *1200x600* ]] || fail "window $geometry, expected 1200x600"
-  sleep 1
-  # Escape is not among tessom's keys.
+  expect_fixed_size 1200 600
+  # Escape is not among tessom's keys. The frame that shows the tilt has handled it too.
   xdotool key Escape
-  sleep 0.5
-  kill -0 "$pid" 2>/dev/null || fail "Escape ended the program"
   tilt
-  shot a
-  read -r reds _ <<<"$(red a)"
+  kill -0 "$pid" 2>/dev/null || fail "Escape ended the program"
   read -r greens _ <<<"$(green a)"
-  echo "red pixels $reds, green pixels $greens"
-  ((reds >= 200)) || fail "no red listener disc ($reds red pixels)"
+  echo "red pixels $count, green pixels $greens"
   ((greens >= 200)) || fail "no green emitter markers ($greens green pixels)"
   quit
   check_output "$work/out.txt" || fail "standard output is not as expected"
+
+  # Each run seeds its draws with the time: a run started in a later second places its emitters
+  # elsewhere.
+  head -n 300 "$work/out.txt" >"$work/first.txt"
+  second=$(date +%s)
+  while (($(date +%s) <= second)); do sleep 0.1; done
+  start
+  quit
+  [[ $(head -n 300 "$work/out.txt" | grep -c '^int y = ') == 50 ]] || fail "the second run did not place 50 emitters"
+  head -n 300 "$work/out.txt" | cmp -s - "$work/first.txt" && fail "a second run placed its emitters as the first did"
   ;;
 move)
   # Right turns the listener's azimuth up, which takes it from (10, 0, 0) round behind the
   # origin, away from the camera: its disc moves left on the screen and stays in view. Left
-  # brings it back. The keys are pressed in short taps until the disc has moved, since how far
-  # a tap turns it depends on the frame rate (each frame turns it by a tenth of the key's speed).
+  # brings it back. Once a key is let go, the disc comes to rest.
   start
-  sleep 0.5
   tilt
-  shot a
-  read -r count x0 y0 <<<"$(red a)"
-  ((count >= 200)) || fail "no red listener disc ($count red pixels)"
-  # tap KEY: taps KEY until the disc's centre has moved 10 pixels along x (or left the view);
-  # sets count, x1 and y1 to where it is then.
-  tap() {
-    local from=$x0
-    for _ in $(seq 20); do
-      xdotool keydown "$1"
-      sleep 0.1
-      xdotool keyup "$1"
-      sleep 0.4   # a released key comes to rest within 0.1 s here
-      shot b
-      x1=$from y1=
-      read -r count x1 y1 <<<"$(red b)"
-      ((count == 0 || x1 - from >= 10 || from - x1 >= 10)) && return 0
-    done
-    fail "the disc did not move with $1 (still at $x1,$y1)"
-  }
-  tap Right
+  turn Right
   echo "Right: disc from $x0,$y0 to $x1,$y1 ($count pixels)"
   ((count >= 200)) || fail "Right took the disc out of view, not round behind the origin"
   ((x1 < x0)) || fail "Right moved the disc to the right on the screen"
-  # At rest it stays where it is.
-  shot c
-  [[ "$(red c)" == "$(red b)" ]] || fail "the disc moved on after Right came to rest"
   x0=$x1 y0=$y1
-  tap Left
+  turn Left
   echo "Left: disc from $x0,$y0 to ${x1:-out of view},${y1:-} ($count pixels)"
   ((count == 0 || x1 > x0)) || fail "Left did not bring the disc back to the right"
   quit
