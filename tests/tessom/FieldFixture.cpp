@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +15,13 @@
 #include "tessom/StartUp.h"
 
 int swapCount = 0;
+
+std::array<double, 3> onSphere(double azimuth, double elevation)
+{
+    const double a = azimuth * kRad, e = elevation * kRad;
+    return {kSphereRadius * std::cos(e) * std::cos(a), kSphereRadius * std::sin(e),
+            -kSphereRadius * std::cos(e) * std::sin(a)};
+}
 
 // display() ends with SDL's buffer swap; there is no window here, only a count.
 void SDL_GL_SwapBuffers(void)

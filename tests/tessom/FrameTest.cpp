@@ -112,7 +112,7 @@ TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUp
     EXPECT_EQ(timeThen, 250u);
     EXPECT_FLOAT_EQ(velocity[0], 2.0f);
     EXPECT_FLOAT_EQ(lightRot[1], 0.2f);
-    EXPECT_NEAR(listenerpos.y, 10 * std::sin(0.2 * 3.141592653589793 / 180), 1e-5);
+    EXPECT_NEAR(listenerpos.y, onSphere(0, 0.2)[1], 1e-5);
     EXPECT_NEAR(listenervel.x, listenerpos.x * 1000 / 250, 1e-3);
     EXPECT_TRUE(marked(SoundSourceArray[7]));
     EXPECT_FALSE(marked(SoundSourceArray[0]));

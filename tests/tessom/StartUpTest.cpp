@@ -19,8 +19,6 @@
 
 namespace {
 
-const double kRad = 3.141592653589793 / 180;
-
 // The samples of a sound file, as floats.
 std::vector<float> fileSamples(const std::string& path)
 {
@@ -128,17 +126,19 @@ TEST_F(FieldTest, CameraStartsFifteenUnitsBackLevelWithTheGridTurnedAThousandthO
 TEST_F(FieldTest, SceneHasTheGridFromMinus10To10TheListenersDiscFlatAroundItAndEveryMarker)
 {
     for (int i = 0; i < kNumSources; i++)
-        SoundSourceArray[i] = emitter(static_cast<float>(7 * i), static_cast<float>(13 * i % 86), i % kNumSounds);
+        SoundSourceArray[i] =
+            emitter(static_cast<float>(7 * i), static_cast<float>(13 * i % kEmitterElevations), i % kNumSounds);
     placeListener(30, 20);
     updateSounds();
     glColor3f(0, 0, 1);  // whatever colour the frame before ended with
     cam_zoom = 0;  // no camera: the model-view matrix is the identity
     cam_roty = 0;
-    // Orthographic over -20..20, looking down the y axis: window x is world x, window y is -z,
-    // depth is y.
+    // Orthographic over a box that holds the sphere, looking down the y axis: window x is world x,
+    // window y is -z, depth is y.
+    const double box = kSphereDiameter;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-20, 20, -20, 20, -20, 20);
+    glOrtho(-box, box, -box, box, -box, box);
     glRotatef(90, 1, 0, 0);
     glMatrixMode(GL_MODELVIEW);
 
@@ -150,9 +150,9 @@ TEST_F(FieldTest, SceneHasTheGridFromMinus10To10TheListenersDiscFlatAroundItAndE
     ASSERT_GT(size, 0);
 
     using Point = std::array<long, 3>;  // world coordinates in thousandths
-    auto world = [](const GLfloat* w) {
-        return Point{std::lround((w[0] / 600.0 - 1) * 20000), std::lround(-(2 * w[2] - 1) * 20000),
-                     std::lround(-(w[1] / 300.0 - 1) * 20000)};
+    auto world = [box](const GLfloat* w) {
+        return Point{std::lround((w[0] / 600.0 - 1) * box * 1000), std::lround(-(2 * w[2] - 1) * box * 1000),
+                     std::lround(-(w[1] / 300.0 - 1) * box * 1000)};
     };
     std::set<std::set<Point>> lines;
     std::set<Point> disc;
@@ -208,8 +208,8 @@ TEST_F(FieldTest, SceneHasTheGridFromMinus10To10TheListenersDiscFlatAroundItAndE
     EXPECT_EQ(apexes.size(), 3u * kNumSources);
     for (int i = 0; i < kNumSources; i++) {
         SCOPED_TRACE(testing::Message() << "emitter " << i);
-        const double a = 7 * i * kRad, e = 13 * i % 86 * kRad;
-        const double want[3] = {10 * std::cos(e) * std::cos(a), 10 * std::sin(e) + 0.2, -10 * std::cos(e) * std::sin(a)};
+        std::array<double, 3> want = onSphere(7 * i, 13 * i % kEmitterElevations);
+        want[1] += 0.2;
         const long found = std::count_if(apexes.begin(), apexes.end(), [&](const Point& p) {
             return std::fabs(p[0] / 1000.0 - want[0]) < 2e-3 && std::fabs(p[1] / 1000.0 - want[1]) < 2e-3 &&
                    std::fabs(p[2] / 1000.0 - want[2]) < 2e-3;
@@ -229,16 +229,22 @@ int scriptedDraw()
 
 } // namespace
 
-TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThreeDrawsInTurn)
+TEST_F(FieldTest, EmittersTakeTheirAzimuthElevationAndSoundFromThreeDrawsInTurn)
 {
     struct Case
     {
         int draws[3];
         int y, z, sound;
     };
+    // The highest of each: whole-degree azimuths 0 to 360, elevations 0 to the top, sounds 0 to 16.
+    const int a = kEmitterAzimuths - 1, e = kEmitterElevations - 1, s = kNumSounds - 1;
     const Case cases[] = {
-        {{0, 0, 0}, 0, 0, 0},          {{360, 85, 16}, 360, 85, 16},  {{361, 86, 17}, 0, 0, 0},
-        {{721, 171, 33}, 360, 85, 16}, {{180, 40, 5}, 180, 40, 5},    {{90, 10, 12}, 90, 10, 12},
+        {{0, 0, 0}, 0, 0, 0},
+        {{a, e, s}, a, e, s},
+        {{a + 1, e + 1, s + 1}, 0, 0, 0},
+        {{2 * a + 1, 2 * e + 1, 2 * s + 1}, a, e, s},
+        {{180, 40, 5}, 180, 40, 5},
+        {{90, 10, 12}, 90, 10, 12},
     };
     script.clear();
     scripted = 0;
@@ -268,9 +274,10 @@ TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThr
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(z, c.z);
         EXPECT_EQ(sound, c.sound);
-        EXPECT_NEAR(x, 10 * std::cos(c.z * kRad) * std::cos(c.y * kRad), 1e-5);
-        EXPECT_NEAR(py, 10 * std::sin(c.z * kRad), 1e-5);
-        EXPECT_NEAR(pz, -10 * std::cos(c.z * kRad) * std::sin(c.y * kRad), 1e-5);
+        const std::array<double, 3> want = onSphere(c.y, c.z);
+        EXPECT_NEAR(x, want[0], 1e-5);
+        EXPECT_NEAR(py, want[1], 1e-5);
+        EXPECT_NEAR(pz, want[2], 1e-5);
 
         auto channel = std::find_if(playing.begin(), playing.end(), [&](const audioengine::ChannelState& p) {
             return p.sound == sounds[c.sound] && !p.paused && std::fabs(p.position.x - x) < 1e-5 &&

@@ -89,22 +89,30 @@ turn() {
   fail "the disc did not move with $1 (still at $x1,$y1)"
 }
 
-# Standard output: for each of the 50 emitters its draws and place, then a marker per frame.
+# Standard output: for each of the 50 emitters its draws and place, then a marker per frame. The
+# places all lie on one sphere round the origin, each at the angles drawn for it (the ranges of
+# the draws and the sphere's radius are the unit tests' to hold).
 check_output() {
   awk '
     function fail(msg) { print "line " NR ": " msg ": " $0; bad = 1; exit 1 }
+    function near(a, b) { return a - b <= 1e-4 * radius && b - a <= 1e-4 * radius }
     NR <= 300 {
       k = (NR - 1) % 6
-      if (k == 0) { if ($0 !~ /^int y = [0-9]+$/) fail("not an azimuth"); y = $4; if (y > 360) fail("azimuth over 360") }
-      if (k == 1) { if ($0 !~ /^int z = [0-9]+$/) fail("not an elevation"); z = $4; if (z > 85) fail("elevation over 85") }
+      if (k == 0) { if ($0 !~ /^int y = [0-9]+$/) fail("not an azimuth"); y = $4 }
+      if (k == 1) { if ($0 !~ /^int z = [0-9]+$/) fail("not an elevation"); z = $4 }
       if (k == 2) { if ($0 !~ /^randSound = [0-9]+$/) fail("not a sound index"); if ($3 > 16) fail("sound index over 16") }
       if (k >= 3 && $0 !~ /^pos\.[xyz] = -?[0-9]+\.[0-9][0-9][0-9][0-9][0-9][0-9]$/) fail("not a position")
-      # The place on the sphere of radius 10 at those angles.
-      r = 3.141592653589793 / 180
-      if (k == 3) want = 10 * cos(z * r) * cos(y * r)
-      if (k == 4) want = 10 * sin(z * r)
-      if (k == 5) want = -10 * cos(z * r) * sin(y * r)
-      if (k >= 3 && ($3 - want > 1e-4 || want - $3 > 1e-4)) fail("position off the sphere (want " want ")")
+      if (k == 3) x = $3
+      if (k == 4) h = $3
+      if (k == 5) {
+        r = sqrt(x * x + h * h + $3 * $3)
+        if (NR == 6) { radius = r; if (radius == 0) fail("no sphere round the origin") }
+        if (!near(r, radius)) fail("not on the sphere of the first emitter (radius " radius ")")
+        d = 3.141592653589793 / 180
+        if (!near(x, radius * cos(z * d) * cos(y * d)) || !near(h, radius * sin(z * d)) ||
+            !near($3, -radius * cos(z * d) * sin(y * d)))
+          fail("not at the angles drawn for it")
+      }
       next
     }
     { k = (NR - 301) % 3
@@ -143,9 +151,9 @@ window)
   head -n 300 "$work/out.txt" | cmp -s - "$work/first.txt" && fail "a second run placed its emitters as the first did"
   ;;
 move)
-  # Right turns the listener's azimuth up, which takes it from (10, 0, 0) round behind the
-  # origin, away from the camera: its disc moves left on the screen and stays in view. Left
-  # brings it back. Once a key is let go, the disc comes to rest.
+  # Right turns the listener's azimuth up, which takes it from the x axis round behind the origin,
+  # away from the camera: its disc moves left on the screen and stays in view. Left brings it
+  # back. Once a key is let go, the disc comes to rest.
   start
   tilt
   turn Right
