@@ -236,8 +236,9 @@ TEST_F(FieldTest, EmittersTakeTheirAzimuthElevationAndSoundFromThreeDrawsInTurn)
         int draws[3];
         int y, z, sound;
     };
-    // The highest of each: whole-degree azimuths 0 to 360, elevations 0 to the top, sounds 0 to 16.
-    const int a = kEmitterAzimuths - 1, e = kEmitterElevations - 1, s = kNumSounds - 1;
+    // The highest of each: whole-degree azimuths 0 to 360, elevations 0 to the listener's top,
+    // sounds 0 to 16; one more draws the lowest again.
+    const int a = kEmitterAzimuths - 1, e = kMaxElevation, s = kNumSounds - 1;
     const Case cases[] = {
         {{0, 0, 0}, 0, 0, 0},
         {{a, e, s}, a, e, s},
