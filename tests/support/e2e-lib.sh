@@ -65,10 +65,11 @@ run_in_background() {
   pid=$!
 }
 
-# Starts the program and waits for its window; sets pid and wid.
+# Starts the program and waits for its window; sets pid and wid. SDL names a first window and
+# replaces it with the one it shows: only a visible one is the program's window.
 start_program() {
   run_in_background
-  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^varnel$' 2>/dev/null | head -n1) || true
   [[ -n $wid ]] || fail "no window with the caption \"varnel\""
   if [[ -n ${pointer:-} ]]; then
     # shellcheck disable=SC2086 # "X Y": two arguments
