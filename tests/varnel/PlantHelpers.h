@@ -84,12 +84,16 @@ inline Transform turn(int a, double degrees)
     return t;
 }
 
-inline Transform lift(double y)
+inline Transform shift(double x, double y, double z)
 {
     Transform t;
+    t.m[0][3] = x;
     t.m[1][3] = y;
+    t.m[2][3] = z;
     return t;
 }
+
+inline Transform lift(double y) { return shift(0, y, 0); }
 
 // From a segment's base frame to its tip frame: about x, then y, then z, then along its length.
 inline Transform tipOf(const branch& b)
