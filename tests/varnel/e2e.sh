@@ -3,9 +3,12 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the executable, PIXELS
-# the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
-# the origin, which lands at the window's centre: the stem grows above it, the roots below.
+# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the
+# executable, PIXELS the screenshot tool built beside the tests. The window is 800x600 at (0, 0);
+# the camera looks at the origin, which lands at the window's centre: the stem grows above it, the
+# roots below. What a case waits for after a key or a drag, it waits for by polling the screen, so
+# that slow frames make it slower, not wrong; what depends on the frame rate itself is held by the
+# unit tests.
 set -euo pipefail
 
 case_name=$1
@@ -21,6 +24,31 @@ quit_key=Escape
 plant_above() { "$pixels" plant "$work/$1.ppm" 250 100 550 300; }
 plant_below() { "$pixels" plant "$work/$1.ppm" 250 300 550 500; }
 plant_all() { "$pixels" plant "$work/$1.ppm" 150 50 650 550; }
+
+# until_changed REF NAME X0 Y0 X1 Y1: shoots NAME every half second until it differs from REF in
+# the region, for up to 10 s, so that slow frames only take longer; prints the changed pixels (0
+# when nothing changed by then).
+until_changed() {
+  local changed=0
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot "$2"
+    changed=$("$pixels" diff "$work/$1.ppm" "$work/$2.ppm" "$3" "$4" "$5" "$6")
+    ((changed > 0)) && break
+  done
+  echo "$changed"
+}
+
+# until_true NAME TEST: shoots NAME every half second until the shell function TEST holds, for up
+# to 10 s; fails when it never does.
+until_true() {
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot "$1"
+    "$2" && return 0
+  done
+  return 1
+}
 
 # The desktop's audio server goes away while the program runs: its next microphone read fails, so
 # it ends through its error check with the one line and status 255 instead of growing on the last
@@ -85,6 +113,10 @@ light)
   quit
   ;;
 pause)
+  # The wiring: P reaches the program and freezes the plant, P again lets it grow on. That the
+  # pause stops both the growth and the stem's turn, whatever the analysis says, is the frame
+  # tests' (test_varnel_frame): here a pause that left the stem turning would be missed whenever
+  # the stem reached its limits before the picture settled, which depends on the frame rate.
   start
   sleep 2
   xdotool key p
@@ -107,11 +139,9 @@ pause)
   ((changed == 0)) || fail "the plant changed while paused ($changed pixels)"
   cp "$work/a.ppm" "$work/b.ppm"
   xdotool key p
-  sleep 1
-  shot c
-  changed=$("$pixels" diff "$work/b.ppm" "$work/c.ppm" 150 50 650 550)
-  echo "resumed: $changed pixels changed"
-  ((changed > 0)) || fail "the plant did not grow on after the second P"
+  resumed=$(until_changed b c 150 50 650 550)
+  echo "resumed: $resumed pixels changed"
+  ((resumed > 0)) || fail "the plant did not grow on after the second P"
   quit
   ;;
 newplant)
@@ -120,13 +150,13 @@ newplant)
   xdotool key p
   sleep 0.5
   shot a
-  xdotool key Return
-  sleep 0.5
-  shot b
   before=$(plant_all a)
-  after=$(plant_all b)
-  echo "plant pixels before Enter $before, after $after (paused: the new plant has no length yet)"
   ((before >= 60)) || fail "no plant before Enter ($before pixels)"
+  xdotool key Return
+  # Paused, the new plant has no length yet: most of the plant's pixels go, once a frame has run.
+  replaced() { after=$(plant_all b); ((after * 2 < before)); }
+  until_true b replaced || true
+  echo "plant pixels before Enter $before, after $after"
   ((after * 2 < before)) || fail "Enter did not replace the plant ($before -> $after pixels)"
   quit
   ;;
@@ -136,16 +166,15 @@ zoom)
   xdotool key p
   sleep 0.5
   shot a
+  before=$(plant_all a)
+  ((before >= 40)) || fail "no plant before the drag ($before pixels)"
   # Right button dragged 300 pixels to the right: 15 units closer.
   xdotool mousemove --window "$wid" 400 300 mousedown 3
   xdotool mousemove --window "$wid" 550 300
   xdotool mousemove --window "$wid" 700 300 mouseup 3
-  sleep 0.5
-  shot b
-  before=$(plant_all a)
-  after=$("$pixels" plant "$work/b.ppm" 0 0 800 600)
+  larger() { after=$("$pixels" plant "$work/b.ppm" 0 0 800 600); ((after * 10 > before * 13)); }
+  until_true b larger || true
   echo "plant pixels before the drag $before, after $after"
-  ((before >= 40)) || fail "no plant before the drag ($before pixels)"
   ((after * 10 > before * 13)) || fail "the plant did not grow larger on screen ($before -> $after)"
   quit
   ;;
@@ -155,10 +184,12 @@ resize)
   start
   sleep 2
   xdotool windowsize --sync "$wid" 400 300 || xdotool windowsize "$wid" 400 300
-  sleep 1
-  shot a
-  read -r width height < <(identify -format "%w %h\n" "$work/a.ppm")
-  grid=$("$pixels" count "$work/a.ppm" 150 100 250 200 26 26 26 3)
+  centred() {
+    read -r width height < <(identify -format "%w %h\n" "$work/a.ppm")
+    grid=$("$pixels" count "$work/a.ppm" 150 100 250 200 26 26 26 3)
+    ((width == 400 && height == 300 && grid >= 1000))
+  }
+  until_true a centred || true
   echo "window ${width}x$height: $grid grid pixels around the centre"
   ((width == 400 && height == 300)) || fail "the window is ${width}x$height after the resize"
   ((grid >= 1000)) || fail "the grid is not around the new centre ($grid pixels)"
