@@ -80,6 +80,22 @@ MicSignal tone()
     return [](long n) -> short { return std::fmod(1000.0 * n / 44100, 1.0) < 0.5 ? 16384 : -16384; };
 }
 
+// The base segments' tip rings lie around their tips as they stand: the frame placed them after
+// the growth pass (the roots under their roll of 180 degrees about z).
+void expectRingsAtTheTips()
+{
+    const std::pair<branch*, Transform> bases[] = {{stem_ptr, Transform()}, {root_ptr, turn(2, 180)}};
+    for (const auto& base : bases) {
+        const Vec3 tip = base.second.then(tipOf(*base.first)).apply(0, 0, 0);
+        for (int i = 0; i < 3; i++) {
+            float centre = 0;
+            for (int k = 0; k < 6; k++)
+                centre += base.first->vertexRing[k][i] / 6;
+            EXPECT_NEAR(centre, tip[i], 1e-4) << (base.first == stem_ptr ? "stem" : "roots") << ", axis " << i;
+        }
+    }
+}
+
 // The length and angles of every segment of a tree.
 struct Shape
 {
@@ -184,12 +200,13 @@ TEST_F(FrameTest, StepsAreTheRatesTimesTheTimeSinceThePreviousClockReading)
     EXPECT_NEAR(state.growthRate, toneGrowthRate(), 2e-6);
     EXPECT_NEAR(state.bendRate, toneBendRate(), 2e-5);
     float length = state.growthRate * 1250.0f;
-    float turn = state.bendRate * 1250.0f;
+    float bend = state.bendRate * 1250.0f;
     EXPECT_EQ(stem_ptr->length, length);
-    EXPECT_EQ(stem_ptr->rotation[0], turn);
-    EXPECT_EQ(stem_ptr->rotation[2], -turn);
+    EXPECT_EQ(stem_ptr->rotation[0], bend);
+    EXPECT_EQ(stem_ptr->rotation[2], -bend);
     EXPECT_EQ(swapCount, 1) << "the frame draws";
     EXPECT_EQ(GLContext::modelViewDepth(), 1);
+    expectRingsAtTheTips();
 
     struct Step
     {
@@ -211,10 +228,11 @@ TEST_F(FrameTest, StepsAreTheRatesTimesTheTimeSinceThePreviousClockReading)
         advanceFrame(state);
         EXPECT_EQ(state.timeThen, s.now);
         length += state.growthRate * s.ms;
-        turn += state.bendRate * s.ms;
+        bend += state.bendRate * s.ms;
         EXPECT_FLOAT_EQ(stem_ptr->length, length);
-        EXPECT_FLOAT_EQ(stem_ptr->rotation[0], turn);
-        EXPECT_FLOAT_EQ(stem_ptr->rotation[2], -turn);
+        EXPECT_FLOAT_EQ(stem_ptr->rotation[0], bend);
+        EXPECT_FLOAT_EQ(stem_ptr->rotation[2], -bend);
+        expectRingsAtTheTips();
     }
 }
 

@@ -4,6 +4,8 @@
 #include <GL/glut.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+
 std::vector<Drawn> drawn;
 int swapCount = 0;
 
@@ -82,4 +84,19 @@ void glBegin(GLenum mode)
     d.mode = mode;
     drawn.push_back(d);
     real(mode);
+}
+
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    static const auto real = reinterpret_cast<void (*)(GLfloat, GLfloat, GLfloat)>(dlsym(RTLD_NEXT, "glVertex3f"));
+    if (!drawn.empty() && !drawn.back().sphere) {
+        Drawn& d = drawn.back();
+        const float v[3] = {x, y, z};
+        for (int i = 0; i < 3; i++) {
+            d.low[i] = d.vertices == 0 ? v[i] : std::min(d.low[i], v[i]);
+            d.high[i] = d.vertices == 0 ? v[i] : std::max(d.high[i], v[i]);
+        }
+        d.vertices++;
+    }
+    real(x, y, z);
 }

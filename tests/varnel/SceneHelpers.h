@@ -1,8 +1,8 @@
 // Shared by the scene's and the frame loop's tests: what they stand in for at link time, SDL's
 // buffer swap (counted), GLUT's solid sphere (recorded, not drawn: GLUT draws only once
-// initialised with a display) and OpenGL's glBegin (recorded, then passed on to OpenGL), each
-// record with the drawing state the shape or batch met, and glColor3f (passed on, then made to
-// reach a tracking material at once); and the transforms the scene is drawn under.
+// initialised with a display) and OpenGL's glBegin and glVertex3f (recorded, then passed on to
+// OpenGL), each record with the drawing state the shape or batch met, and glColor3f (passed on,
+// then made to reach a tracking material at once); and the transforms the scene is drawn under.
 #ifndef TESTS_VARNEL_SCENEHELPERS_H
 #define TESTS_VARNEL_SCENEHELPERS_H
 
@@ -28,6 +28,9 @@ struct Drawn
     float colour[4];       // the current colour
     // The front material, and the back's specular colour.
     float emission[4], diffuse[4], specular[4], backSpecular[4];
+    // The batch's vertices (glVertex3f): how many, and the box around them.
+    int vertices;
+    float low[3], high[3];
 };
 
 // Everything drawn since the last clearDrawn, in call order, and the buffer swaps.

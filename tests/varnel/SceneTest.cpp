@@ -321,6 +321,12 @@ TEST_F(DisplayTest, DrawsEachPartInItsOwnStateFrameAfterFrame)
         EXPECT_EQ(grid.mode, static_cast<GLenum>(GL_LINES));
         EXPECT_FALSE(grid.lighting);
         expectColour(grid.colour, frame == 0 ? white : rootSpecular, "grid colour");
+        // 21 lines each way across the square from -10 to 10, level with the origin.
+        EXPECT_EQ(grid.vertices, 84);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(grid.low[i], i == 1 ? 0.0f : -10.0f);
+            EXPECT_EQ(grid.high[i], i == 1 ? 0.0f : 10.0f);
+        }
 
         struct Glow
         {
@@ -351,6 +357,7 @@ TEST_F(DisplayTest, DrawsEachPartInItsOwnStateFrameAfterFrame)
             const Drawn& d = drawn[3 + i];
             ASSERT_FALSE(d.sphere);
             ASSERT_EQ(d.mode, static_cast<GLenum>(GL_QUAD_STRIP));
+            EXPECT_EQ(d.vertices, 14);
             EXPECT_TRUE(d.lighting);
             EXPECT_TRUE(d.colorMaterial);
             EXPECT_EQ(d.colorMaterialFace, GL_FRONT);
