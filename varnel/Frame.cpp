@@ -52,6 +52,13 @@ void handleEvent(const SDL_Event& event, FrameState& frame)
     }
 }
 
+void handleEvents(FrameState& frame)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event, frame);
+}
+
 void advanceFrame(FrameState& frame)
 {
     // The analysis lets the engine update and reads the clock first; the pause overrides it.

@@ -31,6 +31,10 @@ struct FrameState
     Uint32 timeThen = 0;
 };
 
+// A frame's batch of events: the whole queue, each event in turn through handleEvent. Escape and
+// the close request do not stop the draining.
+void handleEvents(FrameState& frame);
+
 // One event of a frame's batch. Escape and the close request set `done`; the arrow keys set and
 // clear their flags; P pauses, or resumes with the start rates; Enter builds a new plant at once;
 // a resize asks SDL for the new size and sets the view for it; the mouse drives the orbit camera.

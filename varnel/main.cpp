@@ -47,10 +47,8 @@ int SDL_main(int argc, char** argv)
     newPlant();
 
     // The frame in which Escape or the close request arrives still runs to its end.
-    SDL_Event event;
     while (!frame.done) {
-        while (SDL_PollEvent(&event))
-            handleEvent(event, frame);
+        handleEvents(frame);
         advanceFrame(frame);
     }
 

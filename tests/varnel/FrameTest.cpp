@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,19 @@ extern "C" Uint32 SDL_GetTicks(void)
     const Uint32 now = clockMs;
     clockMs += msPerReading;
     return now;
+}
+
+// SDL's event queue: the events the test puts there.
+namespace {
+std::deque<SDL_Event> queued;
+}
+int SDL_PollEvent(SDL_Event* event)
+{
+    if (queued.empty())
+        return 0;
+    *event = queued.front();
+    queued.pop_front();
+    return 1;
 }
 
 // SDL's video mode: there is no window here, only a record of the calls, with the viewport each
@@ -137,6 +151,7 @@ protected:
         clockMs = 0;
         msPerReading = 0;
         videoModes.clear();
+        queued.clear();
 
         // The program's start-up, on the test devices.
         audioengine::TestDevices devices(signalMicrophone(tone()));
@@ -329,6 +344,25 @@ TEST_F(FrameTest, EnterBuildsANewPlantAtOnceAndLeavesTheRest)
     frame(20);
     EXPECT_GT(stem_ptr->length, 0.0f);
     EXPECT_EQ(swapCount, 14);
+}
+
+// A frame's batch is the whole queue: Escape ends the loop, but the events after it are handled
+// too, and the next batch starts from an empty queue.
+TEST_F(FrameTest, ABatchDrainsTheWholeQueueEscapeIncluded)
+{
+    listen();
+    frame(1000);
+    ASSERT_GT(stem_ptr->length, 0.0f);
+    queued = {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYDOWN, SDLK_UP),
+              key(SDL_KEYDOWN, SDLK_p)};
+    handleEvents(state);
+    EXPECT_TRUE(queued.empty());
+    EXPECT_TRUE(state.done);
+    EXPECT_EQ(stem_ptr->length, 0.0f) << "a new plant";
+    EXPECT_TRUE(upPressed);
+    EXPECT_TRUE(state.paused);
+    handleEvents(state);
+    EXPECT_TRUE(state.paused);
 }
 
 // The arrow keys set and clear their flags; the light turns by them over the frame's time step
