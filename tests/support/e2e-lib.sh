@@ -65,10 +65,13 @@ run_in_background() {
   pid=$!
 }
 
-# Starts the program and waits for its window; sets pid and wid.
+# Starts the program and waits for its window; sets pid and wid. SDL names a window at SDL_Init and
+# replaces it with one of the OpenGL visual when it sets the video mode, which it then maps: the
+# window to drive is the visible one (the first may be gone by the time a key or a screenshot
+# reaches it).
 start_program() {
   run_in_background
-  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^varnel$' 2>/dev/null | head -n1) || true
   [[ -n $wid ]] || fail "no window with the caption \"varnel\""
   if [[ -n ${pointer:-} ]]; then
     # shellcheck disable=SC2086 # "X Y": two arguments
