@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end checks of varnel and varnelSteady, run on a private desktop by scripts/lib/with-desktop:
 #
-#   e2e.sh CASE PROGRAM PIXELS
+#   e2e.sh CASE PROGRAM PIXELS SEEDPROBE
 #
-# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the
-# executable, PIXELS the screenshot tool built beside the tests. The window is 800x600 at (0, 0);
+# CASE is one of: window light pause newplant zoom resize seed nomic nox noglx lostaudio. PROGRAM is
+# the executable, PIXELS the screenshot tool built beside the tests, SEEDPROBE the library the seed
+# case preloads to see the seed the program gives the random generator. The window is 800x600 at (0, 0);
 # the camera looks at the origin, which lands at the window's centre: the stem grows above it, the
 # roots below. What a case waits for after a key or a drag, it waits for by polling the screen, so
 # that slow frames make it slower, not wrong; what depends on the frame rate itself is held by the
@@ -14,6 +15,7 @@ set -euo pipefail
 case_name=$1
 program=$2
 pixels=$3
+seed_probe=${4:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-lib.sh"
 e2e_init varnel
@@ -182,6 +184,10 @@ resize)
   # A smaller window: the viewport and projection follow, so the origin, and the grid around it,
   # sit at its centre again (with the old viewport only a corner of the grid would show).
   start
+  # SDL fixes no size for it: a window that may not be resized carries a maximum size equal to its
+  # minimum in its size hints, which a window manager holds it to.
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+  [[ $hints != *"maximum size"* ]] || fail "the window may not be resized: $hints"
   sleep 2
   xdotool windowsize --sync "$wid" 400 300 || xdotool windowsize "$wid" 400 300
   centred() {
@@ -196,6 +202,24 @@ resize)
   # Keys go to the window under the pointer, which the smaller window left outside.
   xdotool mousemove --window "$wid" 200 150
   quit
+  ;;
+seed)
+  # The random generator is seeded once, at start-up, with the time: each run grows a plant of its
+  # own.
+  [[ -n $seed_probe ]] || fail "no seed probe given"
+  export SEED_PROBE_FILE=$work/seeds.txt
+  preload=(env "LD_PRELOAD=${E2E_PRELOAD:+$E2E_PRELOAD }$seed_probe")
+  before=$(date +%s)
+  start
+  for _ in $(seq 100); do [[ -s $SEED_PROBE_FILE ]] && break; sleep 0.1; done
+  after=$(date +%s)
+  quit
+  [[ -s $SEED_PROBE_FILE ]] || fail "the random generator was never seeded"
+  seeds=$(wc -l <"$SEED_PROBE_FILE")
+  seed=$(head -n1 "$SEED_PROBE_FILE")
+  echo "seeded $seeds time(s), with $seed, started between $before and $after"
+  ((seeds == 1)) || fail "seeded $seeds times: $(tr '\n' ' ' <"$SEED_PROBE_FILE")"
+  ((seed >= before && seed <= after)) || fail "the seed $seed is not the time of the start ($before..$after)"
   ;;
 nomic)
   run_watching_for_windows
