@@ -400,8 +400,8 @@ TEST_F(FrameTest, TheArrowKeysSteerTheLightWhichIsPlacedAndDrawnWhereItTurned)
 
         // OpenGL's light: the light's transform applied to its world position once more.
         const Transform orbit = turn(1, c.azimuth).then(turn(2, c.elevation));
-        const Vec3 world = orbit.apply(30, 0, 0);
-        const Vec3 twice = orbit.apply(world[0] + 30, world[1], world[2]);
+        const Vec3 world = orbit.apply(kLightOrbitRadius, 0, 0);
+        const Vec3 twice = orbit.apply(world[0] + kLightOrbitRadius, world[1], world[2]);
         GLfloat stored[4];
         glGetLightfv(GL_LIGHT0, GL_POSITION, stored);
         const Vec3 seen = cameraTransform().apply(world[0], world[1], world[2]);

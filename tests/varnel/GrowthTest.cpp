@@ -18,7 +18,7 @@ protected:
         newPlant();
     }
     GLContext gl;
-    Vec4 light = Vec4(30, 0, 0, 1);
+    Vec4 light = Vec4(kLightOrbitRadius, 0, 0, 1);  // where the light starts
 };
 
 TEST_F(GrowthTest, StemGrowsAtOnceRootsOneSegmentAfterAnotherAtTenTimesTheSpeed)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/GLContext.h"
+#include "varnel/Light.h"
 #include "varnel/Plant.h"
 
 // Where the roots turn to, far below the plant.
@@ -41,7 +42,7 @@ inline int arraysIn(branch* tree)
 }
 
 // Grows the plant until every side chain it can have exists (118 arrays).
-inline void growFully(const Vec4& light = Vec4(30, 0, 0, 1))
+inline void growFully(const Vec4& light = Vec4(kLightOrbitRadius, 0, 0, 1))
 {
     for (int frame = 0; frame < 400; frame++)
         growPlant(light, 0.05f, 0.05f);

@@ -52,7 +52,7 @@ inline Transform cameraTransform()
 // about y.
 inline Transform lightOrbit(double azimuth, double elevation)
 {
-    return turn(1, azimuth).then(turn(2, elevation)).then(shift(30, 0, 0));
+    return turn(1, azimuth).then(turn(2, elevation)).then(shift(kLightOrbitRadius, 0, 0));
 }
 
 #endif

@@ -233,7 +233,7 @@ protected:
         startScene(800, 600);
         srand(5);
         newPlant();
-        growPlant(Vec4(30, 0, 0, 1), 0.5f, 0.3f);
+        growPlant(Vec4(kLightOrbitRadius, 0, 0, 1), 0.5f, 0.3f);
         placeRings();
         clearDrawn();
     }
