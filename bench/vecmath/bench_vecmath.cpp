@@ -1,14 +1,18 @@
 // The vector library's products, determinant and inverses beside Eigen's and GLM's, on the same
 // values in one process. After the usual output a table gives, per operation, each library's
 // time (the median when the run has repetitions) and the ratio of ours to the faster of the
-// others.
+// others. While nothing is reported for a while (repetitions in random order report each
+// benchmark only after its last one), a line on standard error every few seconds tells how far
+// the run is.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -35,13 +39,87 @@ std::vector<double> values(int n, unsigned seed)
 
 // The operations in the table's order: the order in which they are registered.
 std::vector<std::string> order;
+int registered = 0;  // benchmarks
+
+// --- Progress ----------------------------------------------------------------------------------
+
+// With repetitions in random order each benchmark is reported only after its last repetition,
+// most of them near the end of the run. Until then, a line on standard error after every 3 s
+// without output tells how many repetitions are done. The first repetition of a benchmark runs it
+// a few times, with more iterations each time, until they fill the minimum time; every later
+// repetition runs it once with that many. So a run with as many iterations as the one before it
+// ends a repetition, and shows that the one before ended the first.
+class Progress
+{
+public:
+    // The total is known when no filter chooses among the benchmarks: the repetitions (given
+    // with --benchmark_repetitions=N, read here before the library takes its flags) times their
+    // number.
+    void start(int argc, char** argv)
+    {
+        int repetitions = 1;
+        const std::string flag = "--benchmark_repetitions=";
+        for (int i = 1; i < argc; i++)
+            if (std::string(argv[i]).compare(0, flag.size(), flag) == 0)
+                repetitions = std::max(1, std::atoi(argv[i] + flag.size()));
+        std::string filter = benchmark::GetBenchmarkFilter();
+        if (filter.empty() || filter == "all" || filter == ".")
+            total = repetitions * registered;
+        started = lastOutput = Clock::now();
+    }
+
+    // After every run of a benchmark.
+    void ran(const std::string& name, const benchmark::State& state)
+    {
+        Tally& t = tallies[name];
+        if (state.max_iterations == t.iterations)
+            t.repeats++;
+        t.iterations = state.max_iterations;
+        Clock::time_point now = Clock::now();
+        if (now - lastOutput < std::chrono::seconds(3))
+            return;
+        lastOutput = now;
+        int done = 0;
+        for (const auto& [_, tally] : tallies)
+            done += tally.reported ? tally.reported : tally.repeats ? tally.repeats + 1 : 0;
+        std::string of = total ? " of " + std::to_string(total) : "";
+        long seconds = long(std::chrono::duration_cast<std::chrono::seconds>(now - started).count());
+        std::fprintf(stderr, "bench_vecmath: %ld s, %d%s repetitions done\n", seconds, done,
+                     of.c_str());
+    }
+
+    // When a benchmark is reported, with all its repetitions.
+    void reported(const std::string& name, int repetitions)
+    {
+        tallies[name].reported = std::max(1, repetitions);
+        lastOutput = Clock::now();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Tally
+    {
+        benchmark::IterationCount iterations = 0;  // of the last run
+        int repeats = 0;   // runs with as many iterations as the one before
+        int reported = 0;  // the repetitions, once reported
+    };
+    std::map<std::string, Tally> tallies;
+    int total = 0;
+    Clock::time_point started, lastOutput;
+};
+
+Progress progress;
 
 void registerBenchmark(const std::string& name, std::function<void(benchmark::State&)> fn)
 {
     std::string op = name.substr(0, name.rfind('/'));
     if (std::find(order.begin(), order.end(), op) == order.end())
         order.push_back(op);
-    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s); });
+    registered++;
+    benchmark::RegisterBenchmark(name.c_str(), [fn, name](benchmark::State& s) {
+        fn(s);
+        progress.ran(name, s);
+    });
 }
 
 // --- 4x4 -----------------------------------------------------------------------------------
@@ -229,6 +307,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        if (!runs.empty())
+            progress.reported(runs[0].run_name.function_name, int(runs[0].repetitions));
         for (const Run& run : runs) {
             bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -296,10 +376,12 @@ int main(int argc, char** argv)
 {
     registerFixed();
     registerVariable();
+    std::vector<char*> flags(argv, argv + argc);  // before the library takes its own out
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TableReporter reporter;
+    progress.start(int(flags.size()), flags.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
