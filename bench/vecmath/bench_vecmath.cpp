@@ -286,7 +286,7 @@ void registerVariable()
     // Small operands, where a fixed cost per operation (such as comparing the operands' sizes)
     // weighs most.
     {
-        registerBenchmark("Vec+Vec smallSize=3/ours", [](benchmark::State& s) {
+        registerBenchmark("Vec+Vec n=3/ours", [](benchmark::State& s) {
             Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 4.0, 5.0, 6.0);
             for (auto _ : s) {
                 benchmark::DoNotOptimize(a[0]);
@@ -294,7 +294,7 @@ void registerVariable()
                 benchmark::DoNotOptimize(c[0]);
             }
         });
-        registerBenchmark("Vec+Vec smallSize=3/Eigen", [](benchmark::State& s) {
+        registerBenchmark("Vec+Vec n=3/Eigen", [](benchmark::State& s) {
             Eigen::VectorXd a(smallSize), b(smallSize);
             a << 1.0, 2.0, 3.0;
             b << 4.0, 5.0, 6.0;
@@ -305,14 +305,14 @@ void registerVariable()
                 benchmark::ClobberMemory();
             }
         });
-        registerBenchmark("Vec+=Vec smallSize=3/ours", [](benchmark::State& s) {
+        registerBenchmark("Vec+=Vec n=3/ours", [](benchmark::State& s) {
             Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 0.0, 0.0, 0.0);
             for (auto _ : s) {
                 a += b;
                 benchmark::DoNotOptimize(a[0]);
             }
         });
-        registerBenchmark("Vec+=Vec smallSize=3/Eigen", [](benchmark::State& s) {
+        registerBenchmark("Vec+=Vec n=3/Eigen", [](benchmark::State& s) {
             Eigen::VectorXd a(smallSize), b = Eigen::VectorXd::Zero(smallSize);
             a << 1.0, 2.0, 3.0;
             for (auto _ : s) {
@@ -321,14 +321,14 @@ void registerVariable()
                 benchmark::ClobberMemory();
             }
         });
-        registerBenchmark("dot(Vec) smallSize=3/ours", [](benchmark::State& s) {
+        registerBenchmark("dot(Vec) n=3/ours", [](benchmark::State& s) {
             Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 4.0, 5.0, 6.0);
             for (auto _ : s) {
                 benchmark::DoNotOptimize(a[0]);
                 benchmark::DoNotOptimize(dot(a, b));
             }
         });
-        registerBenchmark("dot(Vec) smallSize=3/Eigen", [](benchmark::State& s) {
+        registerBenchmark("dot(Vec) n=3/Eigen", [](benchmark::State& s) {
             Eigen::VectorXd a(smallSize), b(smallSize);
             a << 1.0, 2.0, 3.0;
             b << 4.0, 5.0, 6.0;
@@ -337,7 +337,7 @@ void registerVariable()
                 benchmark::DoNotOptimize(a.dot(b));
             }
         });
-        registerBenchmark("Mat*Vec smallSize=3/ours", [](benchmark::State& s) {
+        registerBenchmark("Mat*Vec n=3/ours", [](benchmark::State& s) {
             Mat m = toMat(values(smallSize, 7), smallSize);
             Vec v(smallSize, 1.0, 2.0, 3.0);
             for (auto _ : s) {
@@ -345,7 +345,7 @@ void registerVariable()
                 benchmark::DoNotOptimize(r[0]);
             }
         });
-        registerBenchmark("Mat*Vec smallSize=3/Eigen", [](benchmark::State& s) {
+        registerBenchmark("Mat*Vec n=3/Eigen", [](benchmark::State& s) {
             Eigen::MatrixXd m = toEigen(values(smallSize, 7), smallSize);
             Eigen::VectorXd v(smallSize);
             v << 1.0, 2.0, 3.0;
@@ -355,14 +355,14 @@ void registerVariable()
                 benchmark::ClobberMemory();
             }
         });
-        registerBenchmark("Mat+Mat smallSize=3/ours", [](benchmark::State& s) {
+        registerBenchmark("Mat+Mat n=3/ours", [](benchmark::State& s) {
             Mat a = toMat(values(smallSize, 7), smallSize), b = toMat(values(smallSize, 8), smallSize);
             for (auto _ : s) {
                 Mat c = a + b;
                 benchmark::DoNotOptimize(c[0][0]);
             }
         });
-        registerBenchmark("Mat+Mat smallSize=3/Eigen", [](benchmark::State& s) {
+        registerBenchmark("Mat+Mat n=3/Eigen", [](benchmark::State& s) {
             Eigen::MatrixXd a = toEigen(values(smallSize, 7), smallSize), b = toEigen(values(smallSize, 8), smallSize);
             for (auto _ : s) {
                 Eigen::MatrixXd c = a + b;
@@ -370,14 +370,14 @@ void registerVariable()
                 benchmark::ClobberMemory();
             }
         });
-        registerBenchmark("Mat*Mat smallSize=3/ours", [](benchmark::State& s) {
+        registerBenchmark("Mat*Mat n=3/ours", [](benchmark::State& s) {
             Mat a = toMat(values(smallSize, 7), smallSize), b = toMat(values(smallSize, 8), smallSize);
             for (auto _ : s) {
                 Mat c = a * b;
                 benchmark::DoNotOptimize(c[0][0]);
             }
         });
-        registerBenchmark("Mat*Mat smallSize=3/Eigen", [](benchmark::State& s) {
+        registerBenchmark("Mat*Mat n=3/Eigen", [](benchmark::State& s) {
             Eigen::MatrixXd a = toEigen(values(smallSize, 7), smallSize), b = toEigen(values(smallSize, 8), smallSize);
             for (auto _ : s) {
                 Eigen::MatrixXd c = a * b;
