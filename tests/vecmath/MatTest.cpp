@@ -163,7 +163,8 @@ TEST(Mat, SetSizeAndAssignmentReuseOrReplaceTheBuffer)
     Mat from;
     from = Mat(2, 2, 1.0, 2.0, 3.0, 4.0);
     expectRows(from, {{1, 2}, {3, 4}});
-    from = from;
+    const Mat& itself = from;  // through a reference: the compiler would flag a plain from = from
+    from = itself;
     expectRows(from, {{1, 2}, {3, 4}});
     Mat3 m3(1, 2, 3, 4, 5, 6, 7, 8, 9);
     from = m3;
