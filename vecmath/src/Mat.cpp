@@ -771,12 +771,13 @@ Real* elements(Vec& v)
 Mat operator*(const Mat& a, const Mat& b)
 {
     // Row i is a[i] * b: element j summed from 0 over the rows of b in order.
+    // One named result, returned in place on every path.
+    Mat result(a.Rows(), b.Cols());
     if (!operandsFit(a.Rows() == 0 || b.Cols() == 0 || b.Rows() <= a.Cols(),
                      "(Mat * Mat) left operand has fewer columns than the right has rows", "src/Mat",
                      __LINE__))
-        return noValues(a.Rows(), b.Cols());
-    Mat result(a.Rows(), b.Cols());
-    if (result.Rows() > 0 && result.Cols() > 0)
+        result.MakeBlock(noValue);
+    else if (result.Rows() > 0 && result.Cols() > 0)
         vlkernel::rowsTimesMatrix(elements(a), size_t(a.Cols()), size_t(a.Rows()), elements(b),
                                   size_t(b.Cols()), size_t(b.Rows()), size_t(b.Cols()),
                                   &result[0][0], size_t(b.Cols()));
@@ -786,11 +787,11 @@ Mat operator*(const Mat& a, const Mat& b)
 Vec operator*(const Mat& m, const Vec& v)
 {
     // r[i] = dot(v, m[i]): summed from 0 over v's elements in order.
+    Vec result(m.Rows());
     if (!operandsFit(m.Rows() == 0 || v.Elts() <= m.Cols(),
                      "(Mat * Vec) vector longer than a row of the matrix", "src/Mat", __LINE__))
-        return Vec(m.Rows()).MakeBlock(noValue);
-    Vec result(m.Rows());
-    if (m.Rows() > 0)
+        result.MakeBlock(noValue);
+    else if (m.Rows() > 0)
         vlkernel::matrixTimesColumn(elements(m), size_t(m.Cols()), size_t(m.Rows()), elements(v),
                                     size_t(v.Elts()), &result[0]);
     return result;
@@ -799,11 +800,11 @@ Vec operator*(const Mat& m, const Vec& v)
 Vec operator*(const Vec& v, const Mat& m)
 {
     // Row by row: r[j] = ((0 + v[0] m[0][j]) + v[1] m[1][j]) + ...
+    Vec result(m.Cols());
     if (!operandsFit(m.Cols() == 0 || v.Elts() >= m.Rows(),
                      "(Vec * Mat) vector shorter than a column of the matrix", "src/Mat", __LINE__))
-        return Vec(m.Cols()).MakeBlock(noValue);
-    Vec result(m.Cols());
-    if (m.Cols() > 0)
+        result.MakeBlock(noValue);
+    else if (m.Cols() > 0)
         vlkernel::rowsTimesMatrix(elements(v), 0, 1, elements(m), size_t(m.Cols()),
                                   size_t(m.Rows()), size_t(m.Cols()), elements(result), 0);
     return result;
@@ -853,18 +854,13 @@ Mat oprod(const Vec& a, const Vec& b)
 
 // --- Mat: general inverse -----------------------------------------------------------------
 
-Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
+namespace {
+
+// The elimination of inv, for a matrix with at least as many columns as rows. (A function of its
+// own, so that its result is returned in place, without a copy.)
+Mat eliminate(const Mat& m, Real* determinant)
 {
     Int n = m.Rows();
-
-    // With fewer columns than rows the elimination would run past the copy's rows: there is
-    // no inverse to give, so the result and the determinant are NaN throughout.
-    if (!operandsFit(m.Cols() >= n, "(inv(Mat)) fewer columns than rows", "src/Mat", __LINE__)) {
-        if (determinant)
-            *determinant = noValue;
-        return noValues(n, n);
-    }
-
     Mat A(m);
     Mat B(n, n, vl_one);
     Real d = 1.0;
@@ -919,6 +915,21 @@ Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
     if (determinant)
         *determinant = d;
     return B;
+}
+
+} // namespace
+
+Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
+{
+    // With fewer columns than rows the elimination would run past the copy's rows: there is
+    // no inverse to give, so the result and the determinant are NaN throughout.
+    if (!operandsFit(m.Cols() >= m.Rows(), "(inv(Mat)) fewer columns than rows", "src/Mat",
+                     __LINE__)) {
+        if (determinant)
+            *determinant = noValue;
+        return noValues(m.Rows(), m.Rows());
+    }
+    return eliminate(m, determinant);
 }
 
 // --- Mat: text form -----------------------------------------------------------------------
