@@ -230,7 +230,98 @@ void registerFixed()
     });
 }
 
+// --- Small vectors: the functions the programs call on Vec2 and Vec3 ---------------------------
+
+struct Small
+{
+    Small()
+    {
+        std::vector<double> x = values(3, 6);
+        for (int i = 0; i < 3; i++) {
+            a[i] = ea(i) = ga[i] = x[size_t(i)];
+            b[i] = eb(i) = gb[i] = x[size_t(3 + i)];
+        }
+        a2 = Vec2(a[0], a[1]);
+        b2 = Vec2(b[0], b[1]);
+        ea2 = Eigen::Vector2d(a[0], a[1]);
+        eb2 = Eigen::Vector2d(b[0], b[1]);
+        ga2 = glm::dvec2(a[0], a[1]);
+        gb2 = glm::dvec2(b[0], b[1]);
+    }
+    Vec3 a, b;
+    Vec2 a2, b2;
+    Eigen::Vector3d ea, eb;
+    Eigen::Vector2d ea2, eb2;
+    glm::dvec3 ga, gb;
+    glm::dvec2 ga2, gb2;
+};
+
+void registerSmall()
+{
+    static const Small f;
+    registerBenchmark("dot(Vec2)/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a2, f.b2, [](const Vec2& a, const Vec2& b) { return dot(a, b); });
+    });
+    registerBenchmark("dot(Vec2)/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea2, f.eb2, [](const Eigen::Vector2d& a, const Eigen::Vector2d& b) { return a.dot(b); });
+    });
+    registerBenchmark("dot(Vec2)/GLM", [](benchmark::State& s) {
+        twoOperands(s, f.ga2, f.gb2, [](const glm::dvec2& a, const glm::dvec2& b) { return glm::dot(a, b); });
+    });
+    registerBenchmark("len(Vec2)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a2, [](const Vec2& a) { return len(a); });
+    });
+    registerBenchmark("len(Vec2)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea2, [](const Eigen::Vector2d& a) { return a.norm(); });
+    });
+    registerBenchmark("len(Vec2)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga2, [](const glm::dvec2& a) { return glm::length(a); });
+    });
+    registerBenchmark("dot(Vec3)/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a, f.b, [](const Vec3& a, const Vec3& b) { return dot(a, b); });
+    });
+    registerBenchmark("dot(Vec3)/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea, f.eb, [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) { return a.dot(b); });
+    });
+    registerBenchmark("dot(Vec3)/GLM", [](benchmark::State& s) {
+        twoOperands(s, f.ga, f.gb, [](const glm::dvec3& a, const glm::dvec3& b) { return glm::dot(a, b); });
+    });
+    registerBenchmark("len(Vec3)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a, [](const Vec3& a) { return len(a); });
+    });
+    registerBenchmark("len(Vec3)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea, [](const Eigen::Vector3d& a) { return a.norm(); });
+    });
+    registerBenchmark("len(Vec3)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga, [](const glm::dvec3& a) { return glm::length(a); });
+    });
+    registerBenchmark("norm(Vec3)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a, [](const Vec3& a) { return norm(a); });
+    });
+    registerBenchmark("norm(Vec3)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea, [](const Eigen::Vector3d& a) { return Eigen::Vector3d(a.normalized()); });
+    });
+    registerBenchmark("norm(Vec3)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga, [](const glm::dvec3& a) { return glm::normalize(a); });
+    });
+    // A step of the plant's kind: a point moved along a direction.
+    registerBenchmark("Vec3*s+Vec3/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a, f.b, [](const Vec3& a, const Vec3& b) { return a * 0.25 + b; });
+    });
+    registerBenchmark("Vec3*s+Vec3/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea, f.eb, [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) {
+            return Eigen::Vector3d(a * 0.25 + b);
+        });
+    });
+    registerBenchmark("Vec3*s+Vec3/GLM", [](benchmark::State& s) {
+        twoOperands(s, f.ga, f.gb, [](const glm::dvec3& a, const glm::dvec3& b) { return a * 0.25 + b; });
+    });
+}
+
 // --- Variable sizes (Eigen only: GLM has no matrices of run-time size) ------------------------
+
+// The size of the small variable-size operands.
+constexpr int smallSize = 3;
 
 Mat toMat(const std::vector<double>& x, int n)
 {
@@ -263,6 +354,109 @@ void registerVariable()
         });
         registerBenchmark(op + "/Eigen", [n](benchmark::State& s) {
             Eigen::MatrixXd a = toEigen(values(n, 3), n), b = toEigen(values(n, 4), n);
+            for (auto _ : s) {
+                Eigen::MatrixXd c = a * b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+    }
+    // Small operands, where a fixed cost per operation (such as comparing the operands' sizes)
+    // weighs most.
+    {
+        registerBenchmark("Vec+Vec n=3/ours", [](benchmark::State& s) {
+            Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 4.0, 5.0, 6.0);
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a[0]);
+                Vec c = a + b;
+                benchmark::DoNotOptimize(c[0]);
+            }
+        });
+        registerBenchmark("Vec+Vec n=3/Eigen", [](benchmark::State& s) {
+            Eigen::VectorXd a(smallSize), b(smallSize);
+            a << 1.0, 2.0, 3.0;
+            b << 4.0, 5.0, 6.0;
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a.data());
+                Eigen::VectorXd c = a + b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("Vec+=Vec n=3/ours", [](benchmark::State& s) {
+            Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 0.0, 0.0, 0.0);
+            for (auto _ : s) {
+                a += b;
+                benchmark::DoNotOptimize(a[0]);
+            }
+        });
+        registerBenchmark("Vec+=Vec n=3/Eigen", [](benchmark::State& s) {
+            Eigen::VectorXd a(smallSize), b = Eigen::VectorXd::Zero(smallSize);
+            a << 1.0, 2.0, 3.0;
+            for (auto _ : s) {
+                a += b;
+                benchmark::DoNotOptimize(a.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("dot(Vec) n=3/ours", [](benchmark::State& s) {
+            Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 4.0, 5.0, 6.0);
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a[0]);
+                benchmark::DoNotOptimize(dot(a, b));
+            }
+        });
+        registerBenchmark("dot(Vec) n=3/Eigen", [](benchmark::State& s) {
+            Eigen::VectorXd a(smallSize), b(smallSize);
+            a << 1.0, 2.0, 3.0;
+            b << 4.0, 5.0, 6.0;
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a.data());
+                benchmark::DoNotOptimize(a.dot(b));
+            }
+        });
+        registerBenchmark("Mat*Vec n=3/ours", [](benchmark::State& s) {
+            Mat m = toMat(values(smallSize, 7), smallSize);
+            Vec v(smallSize, 1.0, 2.0, 3.0);
+            for (auto _ : s) {
+                Vec r = m * v;
+                benchmark::DoNotOptimize(r[0]);
+            }
+        });
+        registerBenchmark("Mat*Vec n=3/Eigen", [](benchmark::State& s) {
+            Eigen::MatrixXd m = toEigen(values(smallSize, 7), smallSize);
+            Eigen::VectorXd v(smallSize);
+            v << 1.0, 2.0, 3.0;
+            for (auto _ : s) {
+                Eigen::VectorXd r = m * v;
+                benchmark::DoNotOptimize(r.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("Mat+Mat n=3/ours", [](benchmark::State& s) {
+            Mat a = toMat(values(smallSize, 7), smallSize), b = toMat(values(smallSize, 8), smallSize);
+            for (auto _ : s) {
+                Mat c = a + b;
+                benchmark::DoNotOptimize(c[0][0]);
+            }
+        });
+        registerBenchmark("Mat+Mat n=3/Eigen", [](benchmark::State& s) {
+            Eigen::MatrixXd a = toEigen(values(smallSize, 7), smallSize), b = toEigen(values(smallSize, 8), smallSize);
+            for (auto _ : s) {
+                Eigen::MatrixXd c = a + b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("Mat*Mat n=3/ours", [](benchmark::State& s) {
+            Mat a = toMat(values(smallSize, 7), smallSize), b = toMat(values(smallSize, 8), smallSize);
+            for (auto _ : s) {
+                Mat c = a * b;
+                benchmark::DoNotOptimize(c[0][0]);
+            }
+        });
+        registerBenchmark("Mat*Mat n=3/Eigen", [](benchmark::State& s) {
+            Eigen::MatrixXd a = toEigen(values(smallSize, 7), smallSize), b = toEigen(values(smallSize, 8), smallSize);
             for (auto _ : s) {
                 Eigen::MatrixXd c = a * b;
                 benchmark::DoNotOptimize(c.data());
@@ -375,6 +569,7 @@ private:
 int main(int argc, char** argv)
 {
     registerFixed();
+    registerSmall();
     registerVariable();
     std::vector<char*> flags(argv, argv + argc);  // before the library takes its own out
     benchmark::Initialize(&argc, argv);
