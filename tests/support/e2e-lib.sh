@@ -73,7 +73,9 @@ run_in_background() {
 # Starts the program and waits for its window; sets pid and wid.
 start_program() {
   run_in_background
-  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  # The mapped window only: SDL first makes a window with the caption, which it replaces by
+  # another when the OpenGL visual differs from the screen's default.
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^varnel$' 2>/dev/null | head -n1) || true
   [[ -n $wid ]] || fail "no window with the caption \"varnel\""
   if [[ -n ${pointer:-} ]]; then
     # shellcheck disable=SC2086 # "X Y": two arguments
