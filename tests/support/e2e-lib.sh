@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the end-to-end scripts share, sourced by each after it has read its arguments into
 # case_name and program. Every program under test opens one window captioned "varnel".
 #
@@ -14,6 +15,10 @@
 #   quit_key     the key that ends the program; unset, quit sends SIGTERM, which SDL turns into the
 #                window's close request
 #   fail_logs    the files in $work that fail shows (default: out.txt err.txt)
+
+: "${case_name:?set case_name before sourcing e2e-lib.sh}"
+: "${program:?set program before sourcing e2e-lib.sh}"
+program_args=()
 
 e2e_init() {
   local scratch=${E2E_SCRATCH:-${TMPDIR:-/tmp}}
@@ -65,12 +70,11 @@ run_in_background() {
   pid=$!
 }
 
-# Starts the program and waits for its window; sets pid and wid. SDL names a window at SDL_Init and
-# replaces it with one of the OpenGL visual when it sets the video mode, which it then maps: the
-# window to drive is the visible one (the first may be gone by the time a key or a screenshot
-# reaches it).
+# Starts the program and waits for its window; sets pid and wid.
 start_program() {
   run_in_background
+  # The mapped window only: SDL first makes a window with the caption, which it replaces by
+  # another when the OpenGL visual differs from the screen's default.
   wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^varnel$' 2>/dev/null | head -n1) || true
   [[ -n $wid ]] || fail "no window with the caption \"varnel\""
   if [[ -n ${pointer:-} ]]; then
@@ -122,6 +126,7 @@ rec() {
 level() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'; }
 
 # Checks the window's caption ("varnel") and, when given ICON, its icon name.
+# shellcheck disable=SC2120 # ICON may be left out
 expect_window_names() {
   local name icon
   name=$(xprop -id "$wid" WM_NAME)
@@ -134,6 +139,7 @@ expect_window_names() {
 
 # Runs the program to its end, watching for a window until then; sets status, and windows to 1
 # when a window opened (else 0).
+# shellcheck disable=SC2034 # windows: the caller reads it
 run_watching_for_windows() {
   run_in_background
   windows=0
@@ -188,7 +194,8 @@ start_xvfb_without_glx() {
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  export DISPLAY
   for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
