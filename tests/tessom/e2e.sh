@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS SOUNDS
 #
-# CASE is one of: window move sound nofile nox noglx. PROGRAM is the executable, PIXELS the
+# CASE is one of: window move sound nofile nox noglx xgone. PROGRAM is the executable, PIXELS the
 # screenshot tool built beside the tests, SOUNDS the folder of the 17 sound files. The program runs
 # in a scratch folder whose parent holds gameSounds/ (it loads "../gameSounds/gameSoundsN.aif").
 # The window is 1200x600 at (0, 0); the camera looks level at the origin from 15 units away, so
@@ -154,6 +154,7 @@ nofile)
   ((status == 255)) || fail "exit status $status with a sound file missing, expected 255"
   [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] ||
     fail "standard output is not the one line \"FMOD error! (22) File not found. \""
+  expect_audio_devices_closed
   ;;
 nox)
   sounds_up_to 17
@@ -176,6 +177,7 @@ noglx)
   grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "no line naming SDL_SetVideoMode and its error"
   [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
   ;;
+xgone) x_server_gone ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2
   exit 2

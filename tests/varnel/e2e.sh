@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the executable, PIXELS
+# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio xgone. PROGRAM is the executable, PIXELS
 # the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
 # the origin, which lands at the window's centre: the stem grows above it, the roots below.
 set -euo pipefail
@@ -38,6 +38,7 @@ lost_audio() {
   ((status == 255)) || fail "exit status $status after the audio server went away, expected 255"
   [[ $(tail -n1 "$work/out.txt") == 'FMOD error! (63) '* ]] || fail "no \"FMOD error! (63) \" line at the end"
   [[ $(grep -c '^FMOD error!' "$work/out.txt") == 1 ]] || fail "more than one error line"
+  expect_audio_devices_closed
 }
 
 case $case_name in
@@ -173,6 +174,7 @@ nomic)
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   grep -q '^FMOD error! (63) ' "$work/out.txt" || fail "no \"FMOD error! (63) \" line"
   [[ $(wc -l <"$work/out.txt") == 1 ]] || fail "more than the one error line on standard output"
+  expect_audio_devices_closed
   ;;
 nox)
   # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
@@ -189,6 +191,7 @@ noglx)
   run_without_glx
   expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
   ;;
+xgone) x_server_gone ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2
   exit 2
