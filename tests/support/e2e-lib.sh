@@ -108,6 +108,16 @@ quit() {
   wait "$pid" || status=$?
   pid=
   [[ $status == 0 ]] || fail "exit status $status after $how, expected 0"
+  expect_audio_devices_closed
+}
+
+# Checks that the program closed its audio devices on its way out, however it ended: OpenAL Soft
+# warns on standard error about every device still open when it is unloaded ("AL lib: (EE)
+# alc_cleanup: 1 device not closed").
+expect_audio_devices_closed() {
+  local warning
+  warning=$(grep -E 'alc_cleanup|devices? not closed' "$work/err.txt" || true)
+  [[ -z $warning ]] || fail "audio devices left open at exit: $warning"
 }
 
 # rec NAME SECONDS: records the speakers (the null sink's monitor) for SECONDS into $work/NAME.raw,
@@ -185,12 +195,14 @@ absent_display() {
   echo ":$n"
 }
 
-# Starts an X server without OpenGL (GLX) and points DISPLAY at it; its log is $work/xvfb.log.
-start_xvfb_without_glx() {
+# Starts an X server of our own, with OPTIONS added to its command line, and points DISPLAY at it;
+# sets xvfb_pid; its log is $work/xvfb.log. The script runs under with-desktop --no-x, which still
+# gives PulseAudio.
+start_xvfb() {
   exec 3>"$work/displayfd"
   # -noreset: SDL probes the display with one connection and then opens another; a server that
   # resets when its last client leaves may refuse the second.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
@@ -198,6 +210,28 @@ start_xvfb_without_glx() {
   export DISPLAY
   for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+# Starts an X server without OpenGL (GLX), as start_xvfb.
+start_xvfb_without_glx() { start_xvfb -extension GLX; }
+
+# The X server goes away under the running program: Xlib ends it with its own message. Checks
+# that it ends within 10 s, not with status 0, and that it closed its audio devices on the way.
+x_server_gone() {
+  start_xvfb
+  start
+  sleep 1
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the X server went away"
+  wait "$pid" || status=$?
+  pid=
+  echo "status $status, error: $(head -c 300 "$work/err.txt")"
+  ((status != 0)) || fail "exit status 0 after the X server went away"
+  expect_audio_devices_closed
 }
 
 # Runs the program to its end on an X server without OpenGL (the script runs under with-desktop

@@ -127,6 +127,13 @@ own   | 0 | out | usage: scripts/make-sounds*Makes the 17 looping sounds        
 own   | 2 | err | make-sounds: unknown option '--loud'*usage: scripts/make-sounds           | scripts/make-sounds --loud
 own   | 2 | err | make-sounds: one folder at most*usage: scripts/make-sounds                | scripts/make-sounds a b
 own   | 1 | err | reached sox                                                               | scripts/make-sounds
+own   | 0 | out | usage: scripts/measure-gaps*Measures how often                           | scripts/measure-gaps --help
+own   | 2 | err | measure-gaps: no program given*usage: scripts/measure-gaps                | scripts/measure-gaps
+own   | 2 | err | measure-gaps: unknown program or option 'foo'                             | scripts/measure-gaps foo
+own   | 2 | err | measure-gaps: '0' is not a whole number above 0                           | scripts/measure-gaps --runs 0 tessom
+own   | 2 | err | measure-gaps: --busy needs a number                                       | scripts/measure-gaps tessom --busy
+own   | 2 | err | measure-gaps: JOBS must be a whole number of jobs above 0, not 'abc'      | JOBS=abc scripts/measure-gaps tessom
+own   | 1 | err | reached install-deps                                                      | scripts/measure-gaps --busy 0 varnel
 own   | 0 | out | usage: scripts/lib/with-desktop --feeder TONEFEED                         | scripts/lib/with-desktop --help
 own   | 2 | err | with-desktop: unknown option '--fast'*usage: scripts/lib/with-desktop     | scripts/lib/with-desktop --fast -- true
 own   | 2 | err | with-desktop: no command given*usage: scripts/lib/with-desktop            | scripts/lib/with-desktop --no-mic
@@ -136,6 +143,7 @@ repo  | 2 | err | install-deps: unknown argument '--all'*usage: scripts/install-
 other | 2 | err | run: do not run it with sudo*Run it as alice                              | SUDO_USER=alice scripts/run varnel
 other | 2 | err | test: do not run it with sudo*Run it as alice                             | SUDO_USER=alice scripts/test
 other | 2 | err | bench: do not run it with sudo*Run it as alice                            | SUDO_USER=alice scripts/bench
+other | 2 | err | measure-gaps: do not run it with sudo*Run it as alice                     | SUDO_USER=alice scripts/measure-gaps tessom
 other | 1 | err | reached install-deps                                                      | SUDO_USER=alice CI=true scripts/test
 root  | 1 | err | reached install-deps                                                      | SUDO_USER=alice scripts/test
 TABLE

@@ -3,13 +3,13 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS SEEDPROBE
 #
-# CASE is one of: window light pause newplant zoom resize seed nomic nox noglx lostaudio. PROGRAM is
-# the executable, PIXELS the screenshot tool built beside the tests, SEEDPROBE the library the seed
-# case preloads to see the seed the program gives the random generator. The window is 800x600 at (0, 0);
-# the camera looks at the origin, which lands at the window's centre: the stem grows above it, the
-# roots below. What a case waits for after a key or a drag, it waits for by polling the screen, so
-# that slow frames make it slower, not wrong; what depends on the frame rate itself is held by the
-# unit tests.
+# CASE is one of: window light pause newplant zoom resize seed nomic nox noglx lostaudio xgone.
+# PROGRAM is the executable, PIXELS the screenshot tool built beside the tests, SEEDPROBE the
+# library the seed case preloads to see the seed the program gives the random generator. The window
+# is 800x600 at (0, 0); the camera looks at the origin, which lands at the window's centre: the stem
+# grows above it, the roots below. What a case waits for after a key or a drag, it waits for by
+# polling the screen, so that slow frames make it slower, not wrong; what depends on the frame rate
+# itself is held by the unit tests.
 set -euo pipefail
 
 case_name=$1
@@ -68,6 +68,7 @@ lost_audio() {
   ((status == 255)) || fail "exit status $status after the audio server went away, expected 255"
   [[ $(tail -n1 "$work/out.txt") == 'FMOD error! (63) '* ]] || fail "no \"FMOD error! (63) \" line at the end"
   [[ $(grep -c '^FMOD error!' "$work/out.txt") == 1 ]] || fail "more than one error line"
+  expect_audio_devices_closed
 }
 
 case $case_name in
@@ -228,6 +229,7 @@ nomic)
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   grep -q '^FMOD error! (63) ' "$work/out.txt" || fail "no \"FMOD error! (63) \" line"
   [[ $(wc -l <"$work/out.txt") == 1 ]] || fail "more than the one error line on standard output"
+  expect_audio_devices_closed
   ;;
 nox)
   # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
@@ -244,6 +246,7 @@ noglx)
   run_without_glx
   expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
   ;;
+xgone) x_server_gone ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2
   exit 2
