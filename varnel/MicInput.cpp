@@ -11,6 +11,7 @@ FMOD_SYSTEM*  fmodSystem = nullptr;
 FMOD_CHANNEL* channel = nullptr;
 FMOD_RESULT   result = FMOD_OK;
 FMOD_SOUND*            sound = nullptr;
+// The recording's description, filled by startMicrophone.
 FMOD_CREATESOUNDEXINFO exinfo;
 
 float maxVolNow = 0, maxVolThen = 0;

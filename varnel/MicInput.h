@@ -10,9 +10,8 @@
 extern FMOD_SYSTEM*  fmodSystem;
 extern FMOD_CHANNEL* channel;
 extern FMOD_RESULT   result;
-// The recording the microphone fills, and its description.
-extern FMOD_SOUND*            sound;
-extern FMOD_CREATESOUNDEXINFO exinfo;
+// The recording the microphone fills (its description, exinfo, is startMicrophone's own).
+extern FMOD_SOUND* sound;
 
 // The analysis state, kept from frame to frame.
 extern float maxVolNow, maxVolThen;    // mean peak amplitude of the last and the one before

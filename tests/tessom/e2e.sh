@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end checks of tessom, run on a private desktop by scripts/lib/with-desktop:
 #
-#   e2e.sh CASE PROGRAM PIXELS SOUNDS
+#   e2e.sh CASE PROGRAM PIXELS SOUNDS GAPCOUNT
 #
-# CASE is one of: window move sound nofile nox noglx. PROGRAM is the executable, PIXELS the
-# screenshot tool built beside the tests, SOUNDS the folder of the 17 sound files. The program runs
+# CASE is one of: window move sound latency nofile nox noglx xgone. PROGRAM is the executable,
+# PIXELS the screenshot tool built beside the tests, SOUNDS the folder of the 17 sound files,
+# GAPCOUNT the counter of silent gaps in a recording (scripts/lib/gapcount.c). The program runs
 # in a scratch folder whose parent holds gameSounds/ (it loads "../gameSounds/gameSoundsN.aif").
 # The window is 1200x600 at (0, 0); the camera looks level at the origin from 15 units away, so
 # the flat red disc of the listener shows only once a left-button drag has tilted the view.
@@ -14,6 +15,7 @@ case_name=$1
 program=$2
 pixels=$3
 sounds=$4
+gapcount=$5
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-lib.sh"
 e2e_init tessom
@@ -179,6 +181,29 @@ sound)
   awk -v q="$quiet" 'BEGIN { exit !(q < 0.001) }' || fail "the speakers were not silent before tessom ($quiet)"
   awk -v l="$loud" 'BEGIN { exit !(l > 0.005) }' || fail "the speakers are silent while tessom runs ($loud)"
   ;;
+latency)
+  # How far behind its mixing tessom's sound reaches the speakers, from PulseAudio's readings of
+  # the program's output stream (data queued in the server plus the sink's own): deep enough to
+  # ride out a busy machine's stalls of its threads (OpenAL's default depth of about 65 ms is
+  # not), short enough that nobody hears the sound trail its picture. The gaps in the speakers'
+  # recording of the same seconds are shown, not judged: on a busy machine some are expected.
+  start
+  sleep 1
+  for _ in $(seq 20); do
+    pactl list sink-inputs | awk '/Buffer Latency:/ {b = $3} /Sink Latency:/ {s = $3} END {if (b != "") print (b + s) / 1000}'
+    sleep 0.25
+  done >"$work/latency.txt" &
+  sampler=$!
+  rec speakers 5
+  wait "$sampler"
+  quit
+  readings=$(wc -l <"$work/latency.txt")
+  median=$(sort -n "$work/latency.txt" | awk '{v[NR] = $1} END {if (NR) printf "%.0f", v[int((NR + 1) / 2)]}')
+  echo "latency: median $median ms of $readings readings; speakers: $("$gapcount" "$work/speakers.raw" 1 || true)"
+  ((readings >= 10)) || fail "only $readings readings of the output stream's latency"
+  ((median >= 85)) || fail "the output stream is only $median ms deep: a busy machine leaves gaps"
+  ((median <= 150)) || fail "the sound reaches the speakers $median ms late"
+  ;;
 nofile)
   # The 17th sound is missing: the program stops on it, before any window.
   sounds_up_to 16
@@ -188,6 +213,7 @@ nofile)
   ((status == 255)) || fail "exit status $status with a sound file missing, expected 255"
   [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] ||
     fail "standard output is not the one line \"FMOD error! (22) File not found. \""
+  expect_audio_devices_closed
   ;;
 nox)
   sounds_up_to 17
@@ -210,6 +236,7 @@ noglx)
   grep -q '^SDL_SetVideoMode failed: .\+' "$work/err.txt" || fail "no line naming SDL_SetVideoMode and its error"
   [[ $(grep -c 'SDL_' "$work/err.txt") == 1 ]] || fail "expected exactly one SDL line on standard error"
   ;;
+xgone) x_server_gone ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2
   exit 2

@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window args nomic nox noglx. PROGRAM is the executable, PIXELS the screenshot tool
+# CASE is one of: window args nomic nox noglx xgone. PROGRAM is the executable, PIXELS the screenshot tool
 # (tests/support/pixels.cpp). The window is 640x480 at (0, 0); the origin of the scene, under
 # the cube, lands at its centre (320, 240).
 set -euo pipefail
@@ -94,6 +94,7 @@ nomic)
   ((windows == 0)) || fail "a window opened although the audio set-up failed"
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   expect_output $'FMOD error! (63) An error occured trying to initialize the recording device. \n'
+  expect_audio_devices_closed
   ;;
 nox)
   # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
@@ -111,6 +112,10 @@ nox)
 noglx)
   run_without_glx
   expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
+  expect_output ""
+  ;;
+xgone)
+  x_server_gone
   expect_output ""
   ;;
 *)
