@@ -65,7 +65,7 @@ await_rest() {
     mv "$work/b.ppm" "$work/before.ppm"
     shot b
     if cmp -s "$work/b.ppm" "$work/before.ppm"; then
-      x1= y1=
+      x1='' y1=''
       read -r count x1 y1 <<<"$(red b)"
       return 0
     fi
