@@ -7,34 +7,20 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "common/ErrorCheck.h"
+#include "common/Microphone.h"
 #include "common/Window.h"
 #include "varnel/Frame.h"
 #include "varnel/MicInput.h"
 #include "varnel/Plant.h"
 #include "varnel/Scene.h"
 
-namespace {
-
-void releaseAudio()
-{
-    result = FMOD_Sound_Release(sound);
-    ERRCHECK(result);
-    result = FMOD_System_Close(fmodSystem);
-    ERRCHECK(result);
-    result = FMOD_System_Release(fmodSystem);
-    ERRCHECK(result);
-}
-
-} // namespace
-
 int SDL_main(int argc, char** argv)
 {
     // Audio capture: the microphone records into a looping buffer that plays, unheard, on a
     // channel whose wave data and spectrum the analysis reads.
-    startMicrophone();
+    startMicrophone(&fmodSystem, &sound, &channel);
 
-    openWindow(kWindowWidth, kWindowHeight, kWindowDepth, kVideoFlags, releaseAudio);
+    openWindow(kWindowWidth, kWindowHeight, kWindowDepth, kVideoFlags, [] { stopMicrophone(fmodSystem, sound); });
     initGlut(argc, argv);
 
     // The first frame's clock reading measures from 0.
@@ -52,7 +38,8 @@ int SDL_main(int argc, char** argv)
         advanceFrame(frame);
     }
 
-    releaseAudio();
+    // The recording and its channel end with the engine.
+    stopMicrophone(fmodSystem, sound);
     SDL_Quit();
     return 0;
 }

@@ -155,8 +155,7 @@ protected:
 
         // The program's start-up, on the test devices.
         audioengine::TestDevices devices(signalMicrophone(tone()));
-        startMicrophone(&devices);
-        ASSERT_EQ(result, FMOD_OK);
+        startMicrophone(&fmodSystem, &sound, &channel, &devices);
         startScene(kWindowWidth, kWindowHeight);
         srand(16);
         newPlant();

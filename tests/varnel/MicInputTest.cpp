@@ -1,5 +1,5 @@
 // The microphone analysis (micInput) fed by a synthetic microphone through the audio engine's
-// test devices, with a clock the test moves by hand. Built twice: against varnel's analysis and
+// test devices, or by reads the test crafts, with a clock the test moves by hand. Built twice: against varnel's analysis and
 // against varnelSteady's (VARNEL_STEADY), which must run the same analysis and store no rate.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,8 @@ std::vector<std::string> calls;
 // The engine call that fails, with this result, instead of reaching the engine ("" for none).
 std::string failing;
 FMOD_RESULT failure = FMOD_OK;
+// What the frame's reads give instead of the engine's values (empty: the engine's).
+std::vector<float> craftedWave, craftedSpectrum;
 // What the set-up made, to name it in the record.
 FMOD_SOUND* madeSound = nullptr;
 FMOD_CHANNEL* madeChannel = nullptr;
@@ -75,6 +77,9 @@ FMOD_RESULT __real_FMOD_System_Update(FMOD_SYSTEM* system);
 FMOD_RESULT __real_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset);
 FMOD_RESULT __real_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
                                             FMOD_DSP_FFT_WINDOW window);
+FMOD_RESULT __real_FMOD_Sound_Release(FMOD_SOUND* sound);
+FMOD_RESULT __real_FMOD_System_Close(FMOD_SYSTEM* system);
+FMOD_RESULT __real_FMOD_System_Release(FMOD_SYSTEM* system);
 
 FMOD_RESULT __wrap_FMOD_System_Create(FMOD_SYSTEM** system)
 {
@@ -120,16 +125,34 @@ FMOD_RESULT __wrap_FMOD_System_Update(FMOD_SYSTEM* system)
 }
 FMOD_RESULT __wrap_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset)
 {
-    return call("FMOD_Channel_GetWaveData", which(channel), numvalues, offset)
-               ? failure
-               : __real_FMOD_Channel_GetWaveData(channel, wave, numvalues, offset);
+    if (call("FMOD_Channel_GetWaveData", which(channel), numvalues, offset))
+        return failure;
+    const FMOD_RESULT r = __real_FMOD_Channel_GetWaveData(channel, wave, numvalues, offset);
+    if (!craftedWave.empty())
+        std::copy_n(craftedWave.begin(), std::min<size_t>(numvalues, craftedWave.size()), wave);
+    return r;
 }
 FMOD_RESULT __wrap_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
                                             FMOD_DSP_FFT_WINDOW window)
 {
-    return call("FMOD_Channel_GetSpectrum", which(channel), numvalues, offset, window)
-               ? failure
-               : __real_FMOD_Channel_GetSpectrum(channel, spectrum, numvalues, offset, window);
+    if (call("FMOD_Channel_GetSpectrum", which(channel), numvalues, offset, window))
+        return failure;
+    const FMOD_RESULT r = __real_FMOD_Channel_GetSpectrum(channel, spectrum, numvalues, offset, window);
+    if (!craftedSpectrum.empty())
+        std::copy_n(craftedSpectrum.begin(), std::min<size_t>(numvalues, craftedSpectrum.size()), spectrum);
+    return r;
+}
+FMOD_RESULT __wrap_FMOD_Sound_Release(FMOD_SOUND* sound)
+{
+    return call("FMOD_Sound_Release", which(sound)) ? failure : __real_FMOD_Sound_Release(sound);
+}
+FMOD_RESULT __wrap_FMOD_System_Close(FMOD_SYSTEM* system)
+{
+    return call("FMOD_System_Close") ? failure : __real_FMOD_System_Close(system);
+}
+FMOD_RESULT __wrap_FMOD_System_Release(FMOD_SYSTEM* system)
+{
+    return call("FMOD_System_Release") ? failure : __real_FMOD_System_Release(system);
 }
 }
 
@@ -188,8 +211,7 @@ protected:
 
         // The program's capture set-up.
         audioengine::TestDevices devices(signalMicrophone(signal));
-        startMicrophone(&devices);
-        ASSERT_EQ(result, FMOD_OK);
+        startMicrophone(&fmodSystem, &sound, &channel, &devices);
     }
 
     void TearDown() override
@@ -238,8 +260,6 @@ TEST_F(MicInputTest, RatesFollowLoudnessAndPitch)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(c.signal);
-        if (HasFatalFailure())
-            return;
         for (int i = 0; i < 100; i++)  // one second: windows of the signal alone have closed
             frame(10);
         for (int i = 0; i < 13; i++) {  // and stay put from frame to frame
@@ -259,58 +279,44 @@ TEST_F(MicInputTest, RatesFollowLoudnessAndPitch)
     }
 }
 
-// The frame's own measures, on crafted samples and spectra.
-TEST(MicFrame, LoudnessIsTheHighestSignedSample)
+// A frame's loudness and pitch are the highest signed sample and the strongest spectrum value
+// above 0.01 (the lower index of equals, never the last value) of what the engine's reads give,
+// the value's index times 44100 / 16384 Hz. Each case is one frame that closes a window alone.
+TEST_F(MicInputTest, TheFrameTakesTheLoudestSampleAndTheDominantValueOfTheReads)
 {
     struct Case
     {
         const char* what;
-        std::vector<std::pair<int, float>> samples;  // the rest are 0
+        std::vector<std::pair<int, float>> samples, values;  // the rest are 0
         float peak;
-    };
-    const Case cases[] = {
-        {"silence", {}, 0},
-        {"only negative samples: 0", {{3, -0.9f}, {200, -0.1f}}, 0},
-        {"a deep trough does not count", {{10, -0.9f}, {20, 0.3f}}, 0.3f},
-        {"the last sample counts", {{0, 0.2f}, {511, 0.7f}}, 0.7f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<float> wave(512, 0.0f);
-        for (const auto& s : c.samples)
-            wave[s.first] = s.second;
-        EXPECT_EQ(wavePeak(wave.data()), c.peak);
-    }
-}
-
-TEST(MicFrame, PitchIsTheStrongestValueAboveTheFloorLowestIndexFirstLastValueLeftOut)
-{
-    struct Case
-    {
-        const char* what;
-        std::vector<std::pair<int, float>> values;  // the rest are 0
-        int bin;                                    // -1: no pitch
+        int bin;
     };
     const float justAbove = std::nextafter(0.01f, 1.0f);
     const Case cases[] = {
-        {"nothing", {}, -1},
-        {"at the floor is no pitch", {{100, 0.01f}}, -1},
-        {"just above the floor", {{100, justAbove}}, 100},
-        {"the strongest wins", {{10, 0.3f}, {20, 0.6f}, {30, 0.5f}}, 20},
-        {"equals: the lowest index", {{300, 0.5f}, {200, 0.5f}, {400, 0.5f}}, 200},
-        {"the last value is never chosen", {{8191, 0.9f}}, -1},
-        {"even when it is the strongest", {{50, 0.2f}, {8191, 0.9f}}, 50},
-        {"the one before it is", {{8190, 0.9f}}, 8190},
-        {"the first value counts too: 0 Hz", {{0, 0.9f}, {40, 0.5f}}, 0},
+        {"a deep trough does not count; the strongest value", {{10, -0.9f}, {20, 0.3f}},
+         {{40, 0.2f}, {41, 0.5f}, {42, 0.4f}}, 0.3f, 41},
+        {"only negative samples: 0; at the floor is no pitch", {{3, -0.9f}}, {{100, 0.01f}}, 0, 0},
+        {"just above the floor", {}, {{100, justAbove}}, 0, 100},
+        {"equals: the lowest index", {{511, 0.7f}}, {{300, 0.5f}, {200, 0.5f}, {400, 0.5f}}, 0.7f, 200},
+        {"the last value is never chosen", {}, {{50, 0.02f}, {8191, 0.9f}}, 0, 50},
+        {"the one before it is", {}, {{8190, 0.9f}}, 0, 8190},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<float> spectrum(8192, 0.0f);
+        start(silence());
+        craftedWave.assign(512, 0.0f);
+        for (const auto& v : c.samples)
+            craftedWave[v.first] = v.second;
+        craftedSpectrum.assign(8192, 0.0f);
         for (const auto& v : c.values)
-            spectrum[v.first] = v.second;
-        const float hz = dominantFrequency(spectrum.data());
-        // The value's index times 44100 / 16384 Hz, exactly, rounded to a float once.
-        EXPECT_EQ(hz, c.bin < 0 ? 0.0f : static_cast<float>(c.bin * 44100.0 / 16384));
+            craftedSpectrum[v.first] = v.second;
+        frame(125);
+        craftedWave.clear();
+        craftedSpectrum.clear();
+        EXPECT_EQ(updateTimer, 125.0f);
+        EXPECT_EQ(maxVolNow, c.peak);
+        EXPECT_EQ(freqNow, static_cast<float>(c.bin * 2.691650390625));
+        TearDown();
     }
 }
 
@@ -339,8 +345,6 @@ TEST_F(MicInputTest, RatesRunFromTheOlderWindowMeanTowardTheNewer)
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         start(c.signal);
-        if (HasFatalFailure())
-            return;
         float newest = 0;  // the newest window mean seen so far
         float newestHz = 0;
         float lastHz = 0;
@@ -389,7 +393,6 @@ TEST_F(MicInputTest, RatesRunFromTheOlderWindowMeanTowardTheNewer)
 TEST_F(MicInputTest, SilenceStopsTheRatesOnceTwoWindowsHaveClosed)
 {
     start(silence());
-    ASSERT_FALSE(HasFatalFailure());
     frame(100);
     EXPECT_EQ(updateTimer, 0.0f) << "no window closes before 125 ms";
     frame(100);
@@ -408,7 +411,6 @@ TEST_F(MicInputTest, SilenceStopsTheRatesOnceTwoWindowsHaveClosed)
 TEST_F(MicInputTest, TheRecordingIsAnalysedButNeverHeard)
 {
     start(sine(440, 12000));
-    ASSERT_FALSE(HasFatalFailure());
     const std::vector<float> output = renderFrames(fmodSystem, 600);
     for (int i = 0; i < 30; i++)
         frame(10);
@@ -422,7 +424,6 @@ TEST_F(MicInputTest, TheRecordingIsAnalysedButNeverHeard)
 TEST_F(MicInputTest, ALateFirstFrameCatchesUpOneWindowAndOneSecondPerFrame)
 {
     start(silence());
-    ASSERT_FALSE(HasFatalFailure());
     frame(2300);
     EXPECT_EQ(updateTimer, 125.0f);
     EXPECT_EQ(numSeconds, 1000);
@@ -442,7 +443,6 @@ TEST_F(MicInputTest, ALateFirstFrameCatchesUpOneWindowAndOneSecondPerFrame)
 TEST_F(MicInputTest, WindowsCloseAndTheSecondStepsOnTheMillisecondTheyEnd)
 {
     start(silence());
-    ASSERT_FALSE(HasFatalFailure());
     frame(124);
     EXPECT_EQ(updateTimer, 0.0f);
     frame(1);
@@ -463,7 +463,6 @@ TEST_F(MicInputTest, WindowsCloseAndTheSecondStepsOnTheMillisecondTheyEnd)
 TEST_F(MicInputTest, HoursIntoTheRunTheRatesStillFollowTheSlot)
 {
     start(silence());
-    ASSERT_FALSE(HasFatalFailure());
     const Uint32 tenHours = 36000000;
     numSeconds = static_cast<int>(tenHours);
     updateTimer = static_cast<float>(tenHours);
@@ -485,17 +484,18 @@ TEST_F(MicInputTest, HoursIntoTheRunTheRatesStillFollowTheSlot)
 #endif
 }
 
-// The capture set-up and each frame's reads, as the engine is asked for them: 100 channels; a
-// looping 2D software user sound of 11025 bytes of mono 16-bit PCM at 44100 Hz, recorded into in
-// a loop and played, not paused, on a reused channel turned down to 0; in each frame the engine's
-// update, then the clock, then 512 wave values and 8192 spectrum values of channel offset 0
-// under the triangle window.
-TEST_F(MicInputTest, TheEngineIsAskedForTheCaptureAndTheReadsAsDescribed)
+// The capture set-up, each frame's reads and the shut-down, as the engine is asked for them: 100
+// channels; a looping 2D software user sound of 11025 bytes of mono 16-bit PCM at 44100 Hz,
+// recorded into in a loop and played, not paused, on a reused channel turned down to 0; in each
+// frame the engine's update, then the clock, then 512 wave values and 8192 spectrum values of
+// channel offset 0 under the triangle window; at the end the sound released, then the engine
+// closed and released.
+TEST_F(MicInputTest, TheEngineIsAskedForTheCaptureTheReadsAndTheShutDownAsDescribed)
 {
     calls.clear();
     start(silence());
-    ASSERT_FALSE(HasFatalFailure());
     frame(10);
+    closeEngine(&fmodSystem, sound);
     const FMOD_MODE mode = FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER;
     const std::vector<std::string> expect = {
         "FMOD_System_Create",
@@ -509,18 +509,22 @@ TEST_F(MicInputTest, TheEngineIsAskedForTheCaptureAndTheReadsAsDescribed)
         "SDL_GetTicks",
         describe("FMOD_Channel_GetWaveData", "the-channel", 512, 0),
         describe("FMOD_Channel_GetSpectrum", "the-channel", 8192, 0, FMOD_DSP_FFT_WINDOW_TRIANGLE),
+        describe("FMOD_Sound_Release", "the-sound"),
+        "FMOD_System_Close",
+        "FMOD_System_Release",
     };
     EXPECT_EQ(calls, expect);
 }
 
-// Every engine call of the set-up and of a frame but the update is checked: its failure ends the
-// program at once with the line that names its result, and status -1. A failed update goes
-// unnoticed, and the frame goes on.
+// Every engine call of the set-up, of a frame and of the shut-down but the update is checked: its
+// failure ends the program at once with the line that names its result, and status -1. A failed
+// update goes unnoticed, and the frame goes on.
 TEST(MicFailures, EveryCheckedCallEndsTheProgramWithItsResultAndAFailedUpdateGoesUnnoticed)
 {
-    const char* checked[] = {"FMOD_System_Create",      "FMOD_System_Init",       "FMOD_System_CreateSound",
-                             "FMOD_System_RecordStart", "FMOD_System_PlaySound",  "FMOD_Channel_SetVolume",
-                             "FMOD_Channel_GetWaveData", "FMOD_Channel_GetSpectrum", "FMOD_System_Update"};
+    const char* checked[] = {"FMOD_System_Create",       "FMOD_System_Init",         "FMOD_System_CreateSound",
+                             "FMOD_System_RecordStart",  "FMOD_System_PlaySound",    "FMOD_Channel_SetVolume",
+                             "FMOD_Channel_GetWaveData", "FMOD_Channel_GetSpectrum", "FMOD_Sound_Release",
+                             "FMOD_System_Close",        "FMOD_System_Release",      "FMOD_System_Update"};
     const FMOD_RESULT code = FMOD_ERR_MEMORY;
     for (const char* name : checked) {
         SCOPED_TRACE(name);
@@ -528,9 +532,10 @@ TEST(MicFailures, EveryCheckedCallEndsTheProgramWithItsResultAndAFailedUpdateGoe
             failing = name;
             failure = code;
             audioengine::TestDevices devices(signalMicrophone(silence()));
-            startMicrophone(&devices);
+            startMicrophone(&fmodSystem, &sound, &channel, &devices);
             float growthRate = 0, bendRate = 0;
             micInput(&growthRate, &bendRate);
+            stopMicrophone(fmodSystem, sound);
             std::fputs("went on", stdout);
         });
         EXPECT_TRUE(r.exited);

@@ -1,6 +1,6 @@
-// varnelAudioSDL's microphone analysis: the peak and dominant-bin searches on chosen values, the
-// 500 ms windows on chosen states, and whole frames read from the audio engine fed by a synthetic
-// microphone on a clock the test moves by hand.
+// varnelAudioSDL's microphone analysis: the 500 ms windows on chosen states, and whole frames read
+// from the audio engine fed by a synthetic microphone on a clock the test moves by hand. (The
+// frame's peak and dominant-bin searches on chosen values: tests/common/MicrophoneTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,60 +18,6 @@ namespace {
 
 const double kPi = 3.141592653589793;
 const double kHzPerBin = 44100.0 / 16384;
-
-TEST(LoudestSample, IsTheLargestSampleAndNeverBelowZero)
-{
-    struct Case
-    {
-        const char* what;
-        std::vector<std::pair<int, float>> samples;  // set on a wave of `rest`
-        float peak;
-        float rest = 0;
-    };
-    const Case cases[] = {
-        {"silence", {}, 0},
-        {"only negative samples keep 0", {{0, -0.9f}, {300, -0.1f}}, 0},
-        {"a wave wholly below 0 keeps 0", {{0, -0.05f}, {7, -0.9f}}, 0, -0.2f},
-        {"the first sample", {{0, 0.7f}, {1, 0.2f}}, 0.7f},
-        {"the last sample", {{10, 0.3f}, {511, 0.31f}}, 0.31f},
-        {"the largest of many, whatever the sign of the others", {{5, -1.0f}, {200, 0.5f}, {201, 0.49f}}, 0.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<float> wave(kWaveValues, c.rest);
-        for (auto [i, v] : c.samples)
-            wave[i] = v;
-        EXPECT_EQ(loudestSample(wave.data()), c.peak);
-    }
-}
-
-TEST(DominantBin, IsTheStrongestValueAboveTheFloorLowerFirstAndNeverTheLast)
-{
-    struct Case
-    {
-        const char* what;
-        std::vector<std::pair<int, float>> values;  // set on a spectrum of zeros
-        int bin;
-    };
-    const Case cases[] = {
-        {"silence", {}, 0},
-        {"nothing above 0.01", {{40, 0.01f}, {90, 0.005f}}, 0},
-        {"just above 0.01", {{40, 0.0101f}}, 40},
-        {"the strongest", {{40, 0.2f}, {41, 0.5f}, {42, 0.4f}}, 41},
-        {"bin 0 is searched", {{0, 0.9f}, {5, 0.5f}}, 0},
-        {"a tie keeps the lower bin", {{300, 0.5f}, {100, 0.5f}, {200, 0.5f}}, 100},
-        {"bin 8190 is searched", {{8190, 0.9f}, {10, 0.1f}}, 8190},
-        {"bin 8191 alone is never found", {{8191, 0.9f}}, 0},
-        {"bin 8191 loses to anything weaker", {{8191, 0.9f}, {50, 0.02f}}, 50},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<float> spectrum(kSpectrumValues, 0.0f);
-        for (auto [i, v] : c.values)
-            spectrum[i] = v;
-        EXPECT_EQ(dominantBin(spectrum.data()), c.bin);
-    }
-}
 
 TEST(AdvanceWindows, ClosesAWindowEvery500msAndTakesOffAWholeTurnOnceTheOlderValueHasOne)
 {
@@ -165,8 +111,7 @@ protected:
     void start(audioengine::MicrophoneFn microphone)
     {
         audioengine::TestDevices devices(std::move(microphone));
-        startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
-        ASSERT_EQ(result, FMOD_OK);
+        startMicrophone(&fmodSystem, &sound, &channel, &devices);
     }
 
     void TearDown() override
@@ -178,7 +123,7 @@ protected:
     bool frame(unsigned int ms)
     {
         float before = state.updateTimer;
-        gatherFrame(state, channel, wave, result);
+        gatherFrame(state, channel, wave);
         clockMs += ms;
         advanceWindows(state, clockMs);
         audioengine::advanceClock(fmodSystem, ms);
@@ -189,7 +134,6 @@ protected:
     FMOD_SYSTEM* fmodSystem = nullptr;
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
-    FMOD_RESULT result = FMOD_OK;
     AnalysisState state;
     float wave[kWaveValues];
     unsigned int clockMs = 0;
@@ -198,7 +142,6 @@ protected:
 TEST_F(FrameTest, SilenceAddsNothing)
 {
     start([](long) -> short { return 0; });
-    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 120; i++) {
         frame(10);
         EXPECT_EQ(state.volumeAverage, 0.0f);
@@ -209,7 +152,6 @@ TEST_F(FrameTest, SilenceAddsNothing)
     EXPECT_EQ(state.numValues, 20);
     EXPECT_EQ(state.maxVolNow, 0.0f);
     EXPECT_EQ(state.freqNow, 0.0f);
-    EXPECT_EQ(result, FMOD_OK);
 }
 
 TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJump)
@@ -217,7 +159,6 @@ TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJu
     // 100 Hz falls into bin 37 (99.59 Hz); the sine's peak is 12000 / 32768.
     const double binHz = 37 * kHzPerBin;
     start(toneMicrophone({{100, 12000}}));
-    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 50; i++)  // the first window, while the spectrum's history fills
         frame(10);
 
@@ -258,11 +199,10 @@ TEST_F(FrameTest, TheTriangleWindowDecidesBetweenAToneOnABinAndOneBetweenTwo)
     for (const Case& c : {Case{0.814, true}, Case{0.724, false}}) {
         SCOPED_TRACE(testing::Message() << "centred tone at " << c.centred);
         start(toneMicrophone({{150 * kHzPerBin, c.centred * 16000}, {450.5 * kHzPerBin, 16000}}));
-        ASSERT_FALSE(HasFatalFailure());
-        for (int i = 0; i < 50; i++)  // the spectrum's 16384 samples all of the two tones
+            for (int i = 0; i < 50; i++)  // the spectrum's 16384 samples all of the two tones
             frame(10);
         state = AnalysisState{};
-        gatherFrame(state, channel, wave, result);
+        gatherFrame(state, channel, wave);
         const double bin = state.frequencyAverage / kHzPerBin;
         std::printf("dominant bin %.0f\n", bin);
         if (c.centredWins) {
@@ -276,11 +216,33 @@ TEST_F(FrameTest, TheTriangleWindowDecidesBetweenAToneOnABinAndOneBetweenTwo)
     }
 }
 
+// A tone reads in the spectrum at its amplitude, in full-scale units: just above the floor of
+// 0.01 it is the frame's pitch, just below it the frame has none (0 Hz).
+TEST_F(FrameTest, AQuietToneIsAPitchOnlyAboveTheFloor)
+{
+    struct Case
+    {
+        double amplitude;
+        float hz;
+    };
+    for (const Case& c : {Case{0.0105, static_cast<float>(150 * kHzPerBin)}, Case{0.0095, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "amplitude " << c.amplitude);
+        start(toneMicrophone({{150 * kHzPerBin, c.amplitude * 32768}}));
+        for (int i = 0; i < 50; i++)  // the spectrum's 16384 samples all of the tone
+            frame(10);
+        state = AnalysisState{};
+        gatherFrame(state, channel, wave);
+        EXPECT_EQ(state.frequencyAverage, c.hz);
+        closeEngine(&fmodSystem, sound);
+        state = AnalysisState{};
+        clockMs = 0;
+    }
+}
+
 // The engine is set up with a hundred channels, one of which plays the recording.
 TEST_F(FrameTest, TheRecordingTakesOneOfAHundredChannels)
 {
     start([](long) -> short { return 0; });
-    ASSERT_FALSE(HasFatalFailure());
     for (int i = 1; i < 100; i++) {
         FMOD_CHANNEL* more = nullptr;
         ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sound, true, &more), FMOD_OK) << i;
@@ -293,9 +255,8 @@ TEST_F(FrameTest, TheRecordingTakesOneOfAHundredChannels)
 TEST_F(FrameTest, TheRecordingIsReadButNeverHeard)
 {
     start([](long n) { return static_cast<short>(std::lround(12000 * std::sin(2 * kPi * 440 * n / 44100))); });
-    ASSERT_FALSE(HasFatalFailure());
     const std::vector<float> output = renderFrames(fmodSystem, 600);
-    gatherFrame(state, channel, wave, result);
+    gatherFrame(state, channel, wave);
     EXPECT_NEAR(state.volumeAverage, 12000.0 / 32768, 0.002) << "the tone is recorded";
     EXPECT_NEAR(state.frequencyAverage, 440, 2 * kHzPerBin);
     // A tone at a hundredth of the volume would measure 0.0026.
@@ -310,8 +271,7 @@ TEST_F(FrameTest, AFailedReadEndsTheProgramWithTheEngineError)
     ChildResult child = runInChild([&] {
         AnalysisState s;
         float w[kWaveValues];
-        FMOD_RESULT r = FMOD_OK;
-        gatherFrame(s, nullptr, w, r);
+        gatherFrame(s, nullptr, w);
     });
     EXPECT_TRUE(child.exited);
     EXPECT_EQ(child.exitCode, 255);

@@ -41,17 +41,15 @@ protected:
         gl = std::make_unique<GLContext>(kWindowWidth, kWindowHeight);
         ASSERT_TRUE(gl->ok()) << gl->description();
         audioengine::TestDevices devices(signalMicrophone(std::move(microphone)));
-        startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
-        ASSERT_EQ(result, FMOD_OK);
+        startMicrophone(&fmodSystem, &sound, &channel, &devices);
     }
     void TearDown() override { closeEngine(&fmodSystem, sound); }
-    void frame() { runFrame(state, fmodSystem, channel, result, readClock); }
+    void frame() { runFrame(state, fmodSystem, channel, readClock); }
 
     std::unique_ptr<GLContext> gl;
     FMOD_SYSTEM* fmodSystem = nullptr;
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
-    FMOD_RESULT result = FMOD_OK;
     AnalysisState state;
 };
 
@@ -90,7 +88,6 @@ TEST_F(RunFrameTest, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocks
     EXPECT_NEAR(a, 0.2f, 1e-6);
     EXPECT_EQ(swaps, 3);
     EXPECT_EQ(clockReads, 3) << "the windows and the picture go by one reading of the clock a frame";
-    EXPECT_EQ(result, FMOD_OK);
 }
 
 // The frame reads the channel as the engine's last update left it, and updates the engine last:
