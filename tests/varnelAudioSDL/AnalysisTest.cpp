@@ -1,8 +1,9 @@
 // varnelAudioSDL's microphone analysis: the 500 ms windows on chosen states, and whole frames read
-// from the audio engine fed by a synthetic microphone on a clock the test moves by hand. (The
-// frame's peak and dominant-bin searches on chosen values: tests/common/MicrophoneTest.cpp.)
+// from the audio engine fed by a synthetic microphone on a clock the test moves by hand, or given
+// reads the test crafts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,37 @@ namespace {
 
 const double kPi = 3.141592653589793;
 const double kHzPerBin = 44100.0 / 16384;
+
+// What the frame's reads give instead of the engine's values (empty: the engine's).
+std::vector<float> craftedWave, craftedSpectrum;
+
+} // namespace
+
+// The engine's two reads as the analysis calls them: the test executable is linked with --wrap
+// for each, so that every read passes through here and may be replaced by crafted values.
+extern "C" {
+FMOD_RESULT __real_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset);
+FMOD_RESULT __real_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
+                                            FMOD_DSP_FFT_WINDOW window);
+
+FMOD_RESULT __wrap_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset)
+{
+    const FMOD_RESULT r = __real_FMOD_Channel_GetWaveData(channel, wave, numvalues, offset);
+    if (!craftedWave.empty())
+        std::copy_n(craftedWave.begin(), std::min<size_t>(numvalues, craftedWave.size()), wave);
+    return r;
+}
+FMOD_RESULT __wrap_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
+                                            FMOD_DSP_FFT_WINDOW window)
+{
+    const FMOD_RESULT r = __real_FMOD_Channel_GetSpectrum(channel, spectrum, numvalues, offset, window);
+    if (!craftedSpectrum.empty())
+        std::copy_n(craftedSpectrum.begin(), std::min<size_t>(numvalues, craftedSpectrum.size()), spectrum);
+    return r;
+}
+}
+
+namespace {
 
 TEST(AdvanceWindows, ClosesAWindowEvery500msAndTakesOffAWholeTurnOnceTheOlderValueHasOne)
 {
@@ -213,6 +245,44 @@ TEST_F(FrameTest, TheTriangleWindowDecidesBetweenAToneOnABinAndOneBetweenTwo)
         closeEngine(&fmodSystem, sound);
         state = AnalysisState{};
         clockMs = 0;
+    }
+}
+
+// A frame's peak is the largest sample, never below 0, and its pitch the strongest spectrum value
+// above 0.01 (the lower bin of equals; bin 8191 is never found), as a frequency: the bin times
+// 44100 / 16384 Hz.
+TEST_F(FrameTest, AFrameTakesTheLargestSampleAndTheStrongestBinOfItsReads)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> samples, values;  // the rest are 0
+        float maxVol;
+        int bin;
+    };
+    const Case cases[] = {
+        {"the largest sample, the last one too; the strongest bin", {{5, -1.0f}, {200, 0.3f}, {511, 0.5f}},
+         {{40, 0.2f}, {41, 0.5f}}, 0.5f, 41},
+        {"samples below 0 keep 0; nothing above 0.01", {{7, -0.9f}}, {{40, 0.01f}, {90, 0.005f}}, 0, 0},
+        {"two equal strongest bins: the lower one", {}, {{300, 0.5f}, {100, 0.5f}}, 0, 100},
+        {"a peak in bin 8191 is never found", {}, {{8191, 0.9f}, {50, 0.02f}}, 0, 50},
+    };
+    start([](long) -> short { return 0; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        craftedWave.assign(512, 0.0f);
+        for (auto [i, v] : c.samples)
+            craftedWave[i] = v;
+        craftedSpectrum.assign(8192, 0.0f);
+        for (auto [i, v] : c.values)
+            craftedSpectrum[i] = v;
+        state = AnalysisState{};
+        gatherFrame(state, channel, wave);
+        craftedWave.clear();
+        craftedSpectrum.clear();
+        EXPECT_EQ(state.volumeAverage, c.maxVol);
+        EXPECT_EQ(state.frequencyAverage, static_cast<float>(c.bin * kHzPerBin));
+        EXPECT_EQ(state.numValues, 1);
     }
 }
 
