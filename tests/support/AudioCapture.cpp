@@ -1,5 +1,6 @@
 #include "support/AudioCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -20,6 +21,34 @@ void closeEngine(FMOD_SYSTEM** system, FMOD_SOUND* sound)
     stopMicrophone(*system, sound);
     *system = nullptr;
 }
+
+namespace {
+
+void layOver(const std::vector<float>& crafted, float* read, int n)
+{
+    std::copy_n(crafted.begin(), std::min(static_cast<size_t>(n), crafted.size()), read);
+}
+
+} // namespace
+
+void CraftedReads::set(const Values& samples, const Values& values)
+{
+    wave.assign(512, 0.0f);
+    for (const auto& [i, v] : samples)
+        wave[static_cast<size_t>(i)] = v;
+    spectrum.assign(8192, 0.0f);
+    for (const auto& [i, v] : values)
+        spectrum[static_cast<size_t>(i)] = v;
+}
+
+void CraftedReads::clear()
+{
+    wave.clear();
+    spectrum.clear();
+}
+
+void CraftedReads::overWave(float* read, int n) const { layOver(wave, read, n); }
+void CraftedReads::overSpectrum(float* read, int n) const { layOver(spectrum, read, n); }
 
 std::vector<float> renderFrames(FMOD_SYSTEM* system, double ms)
 {

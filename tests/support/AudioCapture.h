@@ -10,6 +10,7 @@
 #include "common/Microphone.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // A signal as the value of each 16-bit sample, counted from the microphone's first sample.
@@ -21,6 +22,22 @@ audioengine::MicrophoneFn signalMicrophone(MicSignal signal);
 // Stops the microphone (stopMicrophone, common/Microphone.h) and sets *system to null; nothing
 // when *system is null already, so that a test may close it early and its teardown again.
 void closeEngine(FMOD_SYSTEM** system, FMOD_SOUND* sound);
+
+// A frame's reads as a test crafts them, to stand in for what the engine read: a wave of 512 and a
+// spectrum of 8192 values, 0 but where set. A test's wrapped reads (the linker's --wrap) lay
+// them over the engine's values; while they are empty the engine's values stand.
+struct CraftedReads
+{
+    using Values = std::vector<std::pair<int, float>>;  // index and value
+
+    std::vector<float> wave, spectrum;
+
+    void set(const Values& samples, const Values& values);
+    void clear();
+    // Lays the crafted wave or spectrum, if there is one, over the first n values read.
+    void overWave(float* read, int n) const;
+    void overSpectrum(float* read, int n) const;
+};
 
 // Moves the test clock on by `ms` in 10 ms frames, updating and rendering the output after each:
 // the stereo frames.

@@ -102,13 +102,20 @@ quit() {
     kill -TERM "$pid"
     how="the close request"
   fi
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $how"
-  wait "$pid" || status=$?
-  pid=
+  local status
+  await_end "$how"
   [[ $status == 0 ]] || fail "exit status $status after $how, expected 0"
   expect_audio_devices_closed
+}
+
+# Waits up to 10 s for the program to end after WHAT, and fails, naming WHAT, when it does not;
+# sets status to its exit status.
+await_end() {
+  status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $1"
+  wait "$pid" || status=$?
+  pid=
 }
 
 # Checks that the program closed its audio devices on its way out, however it ended: OpenAL Soft
@@ -224,11 +231,8 @@ x_server_gone() {
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the X server went away"
-  wait "$pid" || status=$?
-  pid=
+  local status
+  await_end "the X server went away"
   echo "status $status, error: $(head -c 300 "$work/err.txt")"
   ((status != 0)) || fail "exit status 0 after the X server went away"
   expect_audio_devices_closed

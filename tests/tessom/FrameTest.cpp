@@ -9,37 +9,10 @@
 
 #include "audioengine/TestDevices.h"
 #include "common/Camera.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
-SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event mouse(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
-{
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = type;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.type = type;
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-
-// What the loop's poll and clock give, frame by frame: each frame's batch of events, then its
-// clock reading.
 std::vector<std::vector<SDL_Event>> batches;
 std::vector<Uint32> readings;
 size_t batch = 0, inBatch = 0, readCount = 0;

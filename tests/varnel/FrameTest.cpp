@@ -17,6 +17,7 @@
 #include "audioengine/TestDevices.h"
 #include "common/Camera.h"
 #include "support/AudioCapture.h"
+#include "support/SdlEvents.h"
 #include "varnel/Frame.h"
 #include "varnel/Light.h"
 #include "varnel/MicInput.h"
@@ -74,15 +75,6 @@ const bool kAnalysisWritesRates = false;
 #else
 const bool kAnalysisWritesRates = true;
 #endif
-
-SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
 
 void press(FrameState& frame, SDLKey sym) { handleEvent(key(SDL_KEYDOWN, sym), frame); }
 void release(FrameState& frame, SDLKey sym) { handleEvent(key(SDL_KEYUP, sym), frame); }
@@ -433,22 +425,11 @@ TEST_F(FrameTest, EventsEndTheLoopDriveTheCameraAndResizeTheWindow)
     EXPECT_FALSE(upPressed || downPressed || leftPressed || rightPressed);
     EXPECT_EQ(plantMemory.size(), 2u);
 
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = 3;
-    e.button.x = 100;
-    e.button.y = 100;
-    handleEvent(e, state);
-    e = SDL_Event{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = 120;
-    e.motion.y = 100;
-    handleEvent(e, state);
+    handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 3, 100, 100), state);
+    handleEvent(mouse(SDL_MOUSEMOTION, 0, 120, 100), state);
     EXPECT_FLOAT_EQ(cam_zoom, 59.0f) << "a right-button drag of 20 pixels";
 
-    e = SDL_Event{};
+    SDL_Event e{};
     e.type = SDL_VIDEORESIZE;
     e.resize.type = SDL_VIDEORESIZE;
     e.resize.w = 400;

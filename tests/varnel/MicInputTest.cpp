@@ -27,7 +27,7 @@ std::vector<std::string> calls;
 std::string failing;
 FMOD_RESULT failure = FMOD_OK;
 // What the frame's reads give instead of the engine's values (empty: the engine's).
-std::vector<float> craftedWave, craftedSpectrum;
+CraftedReads crafted;
 // What the set-up made, to name it in the record.
 FMOD_SOUND* madeSound = nullptr;
 FMOD_CHANNEL* madeChannel = nullptr;
@@ -128,8 +128,7 @@ FMOD_RESULT __wrap_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, 
     if (call("FMOD_Channel_GetWaveData", which(channel), numvalues, offset))
         return failure;
     const FMOD_RESULT r = __real_FMOD_Channel_GetWaveData(channel, wave, numvalues, offset);
-    if (!craftedWave.empty())
-        std::copy_n(craftedWave.begin(), std::min<size_t>(numvalues, craftedWave.size()), wave);
+    crafted.overWave(wave, numvalues);
     return r;
 }
 FMOD_RESULT __wrap_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
@@ -138,8 +137,7 @@ FMOD_RESULT __wrap_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectr
     if (call("FMOD_Channel_GetSpectrum", which(channel), numvalues, offset, window))
         return failure;
     const FMOD_RESULT r = __real_FMOD_Channel_GetSpectrum(channel, spectrum, numvalues, offset, window);
-    if (!craftedSpectrum.empty())
-        std::copy_n(craftedSpectrum.begin(), std::min<size_t>(numvalues, craftedSpectrum.size()), spectrum);
+    crafted.overSpectrum(spectrum, numvalues);
     return r;
 }
 FMOD_RESULT __wrap_FMOD_Sound_Release(FMOD_SOUND* sound)
@@ -287,7 +285,7 @@ TEST_F(MicInputTest, TheFrameTakesTheLoudestSampleAndTheDominantValueOfTheReads)
     struct Case
     {
         const char* what;
-        std::vector<std::pair<int, float>> samples, values;  // the rest are 0
+        CraftedReads::Values samples, values;
         float peak;
         int bin;
     };
@@ -304,15 +302,9 @@ TEST_F(MicInputTest, TheFrameTakesTheLoudestSampleAndTheDominantValueOfTheReads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(silence());
-        craftedWave.assign(512, 0.0f);
-        for (const auto& v : c.samples)
-            craftedWave[v.first] = v.second;
-        craftedSpectrum.assign(8192, 0.0f);
-        for (const auto& v : c.values)
-            craftedSpectrum[v.first] = v.second;
+        crafted.set(c.samples, c.values);
         frame(125);
-        craftedWave.clear();
-        craftedSpectrum.clear();
+        crafted.clear();
         EXPECT_EQ(updateTimer, 125.0f);
         EXPECT_EQ(maxVolNow, c.peak);
         EXPECT_EQ(freqNow, static_cast<float>(c.bin * 2.691650390625));

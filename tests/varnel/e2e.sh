@@ -52,6 +52,18 @@ until_true() {
   return 1
 }
 
+# paused_plant MIN WHEN: starts the program, lets the plant grow for 3 s, pauses it and shoots `a`;
+# sets before to the plant's pixels there, and fails when they are fewer than MIN ("no plant WHEN").
+paused_plant() {
+  start
+  sleep 3
+  xdotool key p
+  sleep 0.5
+  shot a
+  before=$(plant_all a)
+  ((before >= $1)) || fail "no plant $2 ($before pixels)"
+}
+
 # The desktop's audio server goes away while the program runs: its next microphone read fails, so
 # it ends through its error check with the one line and status 255 instead of growing on the last
 # sound it heard.
@@ -59,11 +71,8 @@ lost_audio() {
   start
   sleep 2
   pactl exit || fail "could not stop the desktop's PulseAudio"
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the audio server went away"
-  wait "$pid" || status=$?
-  pid=
+  local status
+  await_end "the audio server went away"
   echo "status $status, last line: $(tail -n1 "$work/out.txt")"
   ((status == 255)) || fail "exit status $status after the audio server went away, expected 255"
   [[ $(tail -n1 "$work/out.txt") == 'FMOD error! (63) '* ]] || fail "no \"FMOD error! (63) \" line at the end"
@@ -148,13 +157,7 @@ pause)
   quit
   ;;
 newplant)
-  start
-  sleep 3
-  xdotool key p
-  sleep 0.5
-  shot a
-  before=$(plant_all a)
-  ((before >= 60)) || fail "no plant before Enter ($before pixels)"
+  paused_plant 60 "before Enter"
   xdotool key Return
   # Paused, the new plant has no length yet: most of the plant's pixels go, once a frame has run.
   replaced() { after=$(plant_all b); ((after * 2 < before)); }
@@ -164,13 +167,7 @@ newplant)
   quit
   ;;
 zoom)
-  start
-  sleep 3
-  xdotool key p
-  sleep 0.5
-  shot a
-  before=$(plant_all a)
-  ((before >= 40)) || fail "no plant before the drag ($before pixels)"
+  paused_plant 40 "before the drag"
   # Right button dragged 300 pixels to the right: 15 units closer.
   xdotool mousemove --window "$wid" 400 300 mousedown 3
   xdotool mousemove --window "$wid" 550 300

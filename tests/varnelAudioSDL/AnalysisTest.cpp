@@ -3,7 +3,6 @@
 // reads the test crafts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -21,7 +20,7 @@ const double kPi = 3.141592653589793;
 const double kHzPerBin = 44100.0 / 16384;
 
 // What the frame's reads give instead of the engine's values (empty: the engine's).
-std::vector<float> craftedWave, craftedSpectrum;
+CraftedReads crafted;
 
 } // namespace
 
@@ -35,16 +34,14 @@ FMOD_RESULT __real_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectr
 FMOD_RESULT __wrap_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset)
 {
     const FMOD_RESULT r = __real_FMOD_Channel_GetWaveData(channel, wave, numvalues, offset);
-    if (!craftedWave.empty())
-        std::copy_n(craftedWave.begin(), std::min<size_t>(numvalues, craftedWave.size()), wave);
+    crafted.overWave(wave, numvalues);
     return r;
 }
 FMOD_RESULT __wrap_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
                                             FMOD_DSP_FFT_WINDOW window)
 {
     const FMOD_RESULT r = __real_FMOD_Channel_GetSpectrum(channel, spectrum, numvalues, offset, window);
-    if (!craftedSpectrum.empty())
-        std::copy_n(craftedSpectrum.begin(), std::min<size_t>(numvalues, craftedSpectrum.size()), spectrum);
+    crafted.overSpectrum(spectrum, numvalues);
     return r;
 }
 }
@@ -256,7 +253,7 @@ TEST_F(FrameTest, AFrameTakesTheLargestSampleAndTheStrongestBinOfItsReads)
     struct Case
     {
         const char* what;
-        std::vector<std::pair<int, float>> samples, values;  // the rest are 0
+        CraftedReads::Values samples, values;
         float maxVol;
         int bin;
     };
@@ -270,16 +267,10 @@ TEST_F(FrameTest, AFrameTakesTheLargestSampleAndTheStrongestBinOfItsReads)
     start([](long) -> short { return 0; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        craftedWave.assign(512, 0.0f);
-        for (auto [i, v] : c.samples)
-            craftedWave[i] = v;
-        craftedSpectrum.assign(8192, 0.0f);
-        for (auto [i, v] : c.values)
-            craftedSpectrum[i] = v;
+        crafted.set(c.samples, c.values);
         state = AnalysisState{};
         gatherFrame(state, channel, wave);
-        craftedWave.clear();
-        craftedSpectrum.clear();
+        crafted.clear();
         EXPECT_EQ(state.volumeAverage, c.maxVol);
         EXPECT_EQ(state.frequencyAverage, static_cast<float>(c.bin * kHzPerBin));
         EXPECT_EQ(state.numValues, 1);
