@@ -1,6 +1,7 @@
 // The microphone analysis (micInput) fed by a synthetic microphone through the audio engine's
-// test devices, or by reads the test crafts, with a clock the test moves by hand. Built twice: against varnel's analysis and
-// against varnelSteady's (VARNEL_STEADY), which must run the same analysis and store no rate.
+// test devices, or by reads the test crafts, with a clock the test moves by hand. Built twice:
+// against varnel's analysis and against varnelSteady's (VARNEL_STEADY), which must run the same
+// analysis and store no rate.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
