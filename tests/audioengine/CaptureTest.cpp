@@ -119,6 +119,53 @@ TEST_F(EngineTest, WindowsDifferInLeakageOfAnOffCentreTone)
     }
 }
 
+TEST_F(EngineTest, EveryWindowHasItsTextbookShape)
+{
+    // Two full-scale tones read through a 8192-value spectrum (16384 points) under each window.
+    // Centred on value 1000, a tone spreads over the values next to it as the window's own
+    // spectrum does: a window a0 - a1 cos(2 pi x) + a2 cos(4 pi x) - a3 cos(6 pi x) over x from 0
+    // to 1 reads 1, a1 / 2a0, a2 / 2a0 and a3 / 2a0 at values 1000 to 1003; the triangle reads
+    // (2 / (pi k))^2 at odd distances k and 0 at even ones. Halfway between values 1000 and 1001
+    // a tone reads at each of them the window's scalloping loss, which also tells the signs of
+    // the terms apart (a Hamming window with a1's sign turned reads 0.456 there).
+    struct Case
+    {
+        FMOD_DSP_FFT_WINDOW window;
+        float next[3];  // centred tone, values 1001 to 1003
+        float halfway;  // tone between values 1000 and 1001, at each of them
+    };
+    const Case cases[] = {
+        {FMOD_DSP_FFT_WINDOW_RECT, {0, 0, 0}, 0.6366f},
+        {FMOD_DSP_FFT_WINDOW_TRIANGLE, {0.4053f, 0, 0.0450f}, 0.8106f},
+        {FMOD_DSP_FFT_WINDOW_HAMMING, {0.4259f, 0, 0}, 0.8174f},
+        {FMOD_DSP_FFT_WINDOW_HANNING, {0.5f, 0, 0}, 0.8488f},
+        {FMOD_DSP_FFT_WINDOW_BLACKMAN, {0.5952f, 0.0952f, 0}, 0.8812f},
+        {FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS, {0.6805f, 0.1969f, 0.0163f}, 0.9093f},
+    };
+    auto spectrumOfTone = [this](double value, FMOD_DSP_FFT_WINDOW window) {
+        EXPECT_EQ(FMOD_System_Release(system), FMOD_OK);
+        EXPECT_EQ(FMOD_System_Create(&system), FMOD_OK);
+        init(100, ToneMic{value * binHz, 32767});
+        startCapture();
+        step(10, 40);  // 400 ms: more than the 16384 samples
+        std::vector<float> spectrum(8192);
+        EXPECT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 8192, 0, window), FMOD_OK);
+        return spectrum;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::vector<float> centred = spectrumOfTone(1000, c.window);
+        EXPECT_NEAR(centred[1000], 1.0f, 3e-4f);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(centred[1000 + k], c.next[k - 1], 3e-4f) << "value 1000 + " << k;
+            EXPECT_NEAR(centred[1000 - k], c.next[k - 1], 3e-4f) << "value 1000 - " << k;
+        }
+        const std::vector<float> halfway = spectrumOfTone(1000.5, c.window);
+        EXPECT_NEAR(halfway[1000], c.halfway, 3e-4f);
+        EXPECT_NEAR(halfway[1001], c.halfway, 3e-4f);
+    }
+}
+
 TEST_F(EngineTest, RecordingReadsUpToTheRecordPositionWithoutGapsOrRepeats)
 {
     // The microphone counts samples; whatever the time between updates, even longer than the
