@@ -1,5 +1,5 @@
-// 3D placement, distance attenuation, doppler and the limit on really mixed channels, measured on
-// the rendered output of the loopback device.
+// 3D placement, distance attenuation, doppler, the limit on really mixed channels and what a
+// restarted channel keeps, measured on the rendered output of the loopback device.
 #include "EngineFixture.h"
 
 #include <algorithm>
@@ -269,4 +269,88 @@ TEST_F(SpatialTest, VoicesChangeHandsWithoutClicks)
     std::printf("largest step: ten voices %.4f, two voices %.4f\n", allMixed, handedOn);
     EXPECT_GT(allMixed, 0.02f);
     EXPECT_LE(handedOn, allMixed);
+}
+
+TEST_F(SpatialTest, AChannelRestartedOnReuseStartsAfreshWithTheNewSound)
+{
+    // A channel restarted with FMOD_CHANNEL_REUSE keeps its handle and nothing else: it plays the
+    // new sound from its start, at full volume, at the origin and at rest, paused as the call
+    // says, at the new sound's rate, looping (or not), 2D or 3D as the new sound is. Heard and
+    // read, it is the same as a channel just started on that sound. The listener stands 5 units
+    // behind the origin; the channel restarted here played a 440 Hz tone to the right at volume
+    // 0.25, moving toward the listener, and is left paused when the restart asks for it playing
+    // and playing when it asks for it paused.
+    struct Heard
+    {
+        std::vector<float> atStart, wave;  // wave data before the first update, and 10 ms in
+        double pausedLevel = 0, left = 0, right = 0, hz = 0;
+        FMOD_RESULT placed = FMOD_OK, afterTheEnd = FMOD_OK;
+    };
+    auto hear = [this](bool restart, FMOD_MODE mode, bool paused) {
+        Heard h;
+        EXPECT_EQ(FMOD_System_Release(system), FMOD_OK);
+        EXPECT_EQ(FMOD_System_Create(&system), FMOD_OK);
+        init();
+        listener({0, 0, -5}, {0, 0, 0});
+        // The new sound: 0.6 s of a 660 Hz tone at 22050 Hz, played once.
+        writeToneFile(temp.path("once.wav"), 660, 0.6, 0.5, 1, 22050);
+        FMOD_SOUND* once = nullptr;
+        EXPECT_EQ(FMOD_System_CreateSound(system, temp.path("once.wav").c_str(), mode, nullptr, &once), FMOD_OK);
+        FMOD_CHANNEL* old = nullptr;
+        if (restart) {
+            old = emit(tone(440), {5, 0, 0});
+            const FMOD_VECTOR place{5, 0, 0}, approach{0, 0, -34};
+            EXPECT_EQ(FMOD_Channel_Set3DAttributes(old, &place, &approach), FMOD_OK);
+            EXPECT_EQ(FMOD_Channel_SetVolume(old, 0.25f), FMOD_OK);
+            render(200);
+            EXPECT_EQ(FMOD_Channel_SetPaused(old, !paused), FMOD_OK);
+        }
+        FMOD_CHANNEL* channel = old;
+        EXPECT_EQ(FMOD_System_PlaySound(system, restart ? FMOD_CHANNEL_REUSE : FMOD_CHANNEL_FREE, once, paused,
+                                        &channel),
+                  FMOD_OK);
+        if (restart) {
+            EXPECT_EQ(channel, old);
+        }
+        h.atStart.resize(512);
+        EXPECT_EQ(FMOD_Channel_GetWaveData(channel, h.atStart.data(), 512, 0), FMOD_OK);
+        if (paused) {
+            const std::vector<float> still = render(100);
+            h.pausedLevel = rms(std::vector<float>(still.end() - 2 * 2205, still.end()), 0);
+            EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_OK);
+        }
+        render(10);
+        h.wave.resize(1024);
+        EXPECT_EQ(FMOD_Channel_GetWaveData(channel, h.wave.data(), 1024, 0), FMOD_OK);
+        render(100);
+        const std::vector<float> out = render(300);
+        h.left = toneLevel(out, 0, 660);
+        h.right = toneLevel(out, 1, 660);
+        h.hz = zeroCrossingFrequency(out, 0);
+        const FMOD_VECTOR origin{0, 0, 0};
+        h.placed = FMOD_Channel_Set3DAttributes(channel, &origin, &origin);
+        render(300);
+        h.afterTheEnd = FMOD_Channel_SetVolume(channel, 1.0f);
+        return h;
+    };
+    struct Case { FMOD_MODE mode; bool paused; };
+    const Case cases[] = {{FMOD_3D, false}, {FMOD_3D, true}, {FMOD_2D, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode == FMOD_3D ? "3D" : "2D") + (c.paused ? ", paused" : ""));
+        const Heard fresh = hear(false, c.mode, c.paused);
+        const Heard restarted = hear(true, c.mode, c.paused);
+        for (const Heard* h : {&fresh, &restarted}) {
+            SCOPED_TRACE(h == &fresh ? "fresh" : "restarted");
+            EXPECT_TRUE(std::all_of(h->atStart.begin(), h->atStart.end(), [](float v) { return v == 0; }));
+            EXPECT_EQ(h->pausedLevel, 0.0);
+            EXPECT_NEAR(*std::max_element(h->wave.begin(), h->wave.end()), 0.5f, 0.01f);
+            EXPECT_NEAR(h->hz, 660.0, 2.0);
+            EXPECT_NEAR(h->left, h->right, 0.01 * h->left);
+            EXPECT_EQ(h->placed, c.mode == FMOD_3D ? FMOD_OK : FMOD_ERR_NEEDS3D);
+            EXPECT_EQ(h->afterTheEnd, FMOD_ERR_INVALID_HANDLE);
+        }
+        EXPECT_EQ(restarted.wave, fresh.wave);
+        EXPECT_NEAR(restarted.left, fresh.left, 0.01 * fresh.left);
+        EXPECT_NEAR(restarted.right, fresh.right, 0.01 * fresh.right);
+    }
 }
