@@ -224,8 +224,9 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name_or_dat
 // origin and at rest, paused as asked, with the new sound's rate, looping and 2D or 3D mode.
 // FMOD_ERR_CHANNEL_ALLOC when every channel is busy; FMOD_ERR_INVALID_PARAM for another system's
 // sound or any other channel index. Needs the output device. The channel is first mixed at the
-// next FMOD_System_Update, with the volume, pause and 3D attributes set until then: one turned
-// down to volume 0 before that update is never heard at all.
+// next FMOD_System_Update, from the sound's start (a sound shorter than the time to that update
+// too), with the volume, pause and 3D attributes set until then: one turned down to volume 0
+// before that update is never heard at all.
 FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channelid,
                                   FMOD_SOUND* sound, FMOD_BOOL paused, FMOD_CHANNEL** channel);
 // Records from the default input device into the sound (of 1 or 2 channels, else

@@ -94,6 +94,11 @@ TEST_F(SpatialTest, LevelFallsWithInverseDistance)
     ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sound, 1.0f, 5.0f), FMOD_OK);
     const std::vector<float> clamped = settle(300);
     EXPECT_NEAR(toneLevel(near, 0, 440) / toneLevel(clamped, 0, 440), 5.0, 0.25);
+
+    // A min distance of 2 starts the fall from there: 2 / (2 + 8) at distance 10.
+    ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sound, 2.0f, 1000.0f), FMOD_OK);
+    const std::vector<float> fromTwo = settle(300);
+    EXPECT_NEAR(toneLevel(near, 0, 440) / toneLevel(fromTwo, 0, 440), 5.0, 0.25);
 }
 
 TEST_F(SpatialTest, ListenerMovingTowardTheSoundHearsItHigher)
@@ -137,6 +142,11 @@ TEST_F(SpatialTest, NonFiniteVelocityCountsAsAtRest)
     // Two frames in the same millisecond: 10 units / 0 ms.
     const FMOD_VECTOR broken[] = {{inf, 0, 0}, {nan, nan, nan}, {0, -inf, 3}};
     for (const FMOD_VECTOR& vel : broken) {
+        // Each moving first, so that a broken velocity that left the last one in place is heard.
+        const FMOD_VECTOR toward{0, 0, 34}, back{0, 0, -34};
+        ASSERT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, &pos, &toward, &forward, &up), FMOD_OK);
+        ASSERT_EQ(FMOD_Channel_Set3DAttributes(channel, nullptr, &back), FMOD_OK);
+        EXPECT_GT(zeroCrossingFrequency(settle(300), 0), 500.0);
         EXPECT_EQ(FMOD_System_Set3DListenerAttributes(system, 0, &pos, &vel, &forward, &up), FMOD_OK);
         EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, nullptr, &vel), FMOD_OK);
         const std::vector<float> out = settle(500);
@@ -208,7 +218,15 @@ TEST_F(SpatialTest, VirtualChannelsKeepTheirPlaceInTime)
     const FMOD_VECTOR close{0, 0, 0.5f}, away{0, 0, 9};
     ASSERT_EQ(FMOD_Channel_Set3DAttributes(farther, &close, nullptr), FMOD_OK);
     ASSERT_EQ(FMOD_Channel_Set3DAttributes(nearer, &away, nullptr), FMOD_OK);
-    step(100, 8);  // 1.1 s in all: 48510 frames, so the loop has wrapped to 4410
+    step(10);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 1) << "the voice changed hands";
+    // Heard, it goes on from its place as well: a heard sample over the rise from one sample to the
+    // next tells which sample of the ramp it is. The output lags the clock by the update above.
+    const std::vector<float> heard = render(90);
+    const size_t last = heard.size() - 2;
+    const double rise = (heard[last] - heard[last - 200]) / 100.0;
+    EXPECT_NEAR(heard[last] / rise, 17639.0, 2.0);
+    step(100, 7);  // 1.1 s in all: 48510 frames, so the loop has wrapped to 4410
     for (FMOD_CHANNEL* c : {nearer, farther}) {
         // 8192 frames back from there: over the loop's seam, from frame 40318 to 44099 and on
         // from 0 to 4409.
@@ -269,6 +287,131 @@ TEST_F(SpatialTest, VoicesChangeHandsWithoutClicks)
     std::printf("largest step: ten voices %.4f, two voices %.4f\n", allMixed, handedOn);
     EXPECT_GT(allMixed, 0.02f);
     EXPECT_LE(handedOn, allMixed);
+}
+
+TEST_F(SpatialTest, TheVoicesGoToTheChannelsHeardLoudest)
+{
+    // One voice for a near channel at volume 0.3, a far one at full volume, and a 2D one.
+    ASSERT_EQ(FMOD_System_SetSoftwareChannels(system, 1), FMOD_OK);
+    init();
+    listener({100, 0, 0}, {0, 0, 0});
+    FMOD_CHANNEL* near = emit(tone(440), {100, 0, 1});
+    FMOD_CHANNEL* far = emit(tone(660), {100, 0, 10});
+    ASSERT_EQ(FMOD_Channel_SetVolume(near, 0.3f), FMOD_OK);
+    auto expectHeard = [](const std::vector<float>& out, double hz) {
+        for (double tone : {440.0, 660.0, 880.0}) {
+            if (tone == hz)
+                EXPECT_GT(toneLevel(out, 0, tone), 0.05) << tone << " Hz";
+            else
+                EXPECT_LT(toneLevel(out, 0, tone), 0.001) << tone << " Hz";
+        }
+    };
+    // At a roll-off of 0.1 the far one is heard at 1 / (1 + 0.1 x 9), above the near one's 0.3.
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 0.1f), FMOD_OK);
+    expectHeard(settle(300), 660);
+    // At a roll-off of 1 it falls to 0.1.
+    ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 1.0f), FMOD_OK);
+    expectHeard(settle(300), 440);
+
+    // A 2D sound is heard as it is wherever the listener stands: at volume 0.5 it comes first,
+    // alike on both sides.
+    writeToneFile(temp.path("flat.wav"), 880, 1.0, 0.5);
+    FMOD_SOUND* flat = nullptr;
+    FMOD_CHANNEL* flatChannel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("flat.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
+                                      &flat),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, flat, false, &flatChannel), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_SetVolume(flatChannel, 0.5f), FMOD_OK);
+    std::vector<float> out = settle(300);
+    expectHeard(out, 880);
+    EXPECT_NEAR(toneLevel(out, 0, 880), toneLevel(out, 1, 880), 0.01 * toneLevel(out, 0, 880));
+    ASSERT_EQ(FMOD_Channel_SetVolume(flatChannel, 0.0f), FMOD_OK);
+
+    // Between two channels heard alike, the one that has the voice keeps it.
+    const FMOD_VECTOR one{100, 0, 1}, two{100, 0, 2};
+    ASSERT_EQ(FMOD_Channel_SetVolume(near, 1.0f), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(near, &two, nullptr), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(far, &one, nullptr), FMOD_OK);
+    expectHeard(settle(300), 660);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(near, &one, nullptr), FMOD_OK);
+    expectHeard(settle(300), 660);
+}
+
+TEST_F(SpatialTest, A2DSoundOfTwoChannelsKeepsItsSides)
+{
+    init();
+    std::vector<float> frames(2 * 44100, 0.0f);
+    for (size_t i = 0; i < 44100; ++i)
+        frames[2 * i] = static_cast<float>(0.5 * std::sin(2 * pi * 440 * static_cast<double>(i) / 44100));
+    writeSamples(temp.path("left.wav"), frames, 44100, 2);
+    FMOD_SOUND* sound = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("left.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
+                                      &sound),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, nullptr), FMOD_OK);
+    const std::vector<float> out = settle(300);
+    EXPECT_NEAR(toneLevel(out, 0, 440), 0.5, 0.01);
+    EXPECT_LT(toneLevel(out, 1, 440), 0.001);
+}
+
+TEST_F(SpatialTest, VolumeIsHeldBetweenZeroAndOne)
+{
+    init();
+    FMOD_CHANNEL* channel = emit(tone(440), {0, 0, 1});
+    const double full = toneLevel(settle(300), 0, 440);
+    ASSERT_EQ(FMOD_Channel_SetVolume(channel, 2.0f), FMOD_OK);
+    EXPECT_NEAR(toneLevel(settle(300), 0, 440), full, 0.01 * full);
+    ASSERT_EQ(FMOD_Channel_SetVolume(channel, -1.0f), FMOD_OK);
+    EXPECT_LT(toneLevel(settle(300), 0, 440), 1e-4);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 0);
+}
+
+TEST_F(SpatialTest, ASoundIsHeardToItsEndAndAReleasedOneFallsSilentAtOnce)
+{
+    // 100 ms of a tone played once is heard whole, in the 4410 frames the output mixes from the
+    // update after the start: from its start, though that update's time moved the channel on
+    // already, to its end, though the update that ends the channel comes before its last 10 ms
+    // are mixed. Those are as loud as the rest.
+    init();
+    auto lastHeard = [](const std::vector<float>& out) {
+        long last = -1;
+        for (size_t i = 0; i < out.size() / 2; ++i)
+            if (out[2 * i] != 0)
+                last = static_cast<long>(i);
+        return last;
+    };
+    writeToneFile(temp.path("once.wav"), 440, 0.1, 0.5);
+    FMOD_SOUND* once = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("once.wav").c_str(), FMOD_2D, nullptr, &once), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, once, false, nullptr), FMOD_OK);
+    const std::vector<float> out = render(200);
+    auto level = [&out](size_t from, size_t to) {
+        return rms(std::vector<float>(out.begin() + static_cast<long>(2 * from), out.begin() + static_cast<long>(2 * to)), 0);
+    };
+    EXPECT_EQ(lastHeard(out), 4409);
+    EXPECT_GT(level(3969, 4400), 0.9 * level(2205, 2646));
+    // One shorter than the update that starts it (221 frames) is heard whole all the same.
+    writeToneFile(temp.path("click.wav"), 440, 0.005, 0.5);
+    FMOD_SOUND* click = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("click.wav").c_str(), FMOD_2D, nullptr, &click), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, click, false, nullptr), FMOD_OK);
+    EXPECT_EQ(lastHeard(render(30)), 220);
+
+    // Released while it plays, a sound fades out within the next mix (OpenAL ramps the gain over
+    // it), before any update.
+    writeToneFile(temp.path("loop.wav"), 440, 1.0, 0.5);
+    FMOD_SOUND* loop = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("loop.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
+                                      &loop),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, loop, false, nullptr), FMOD_OK);
+    EXPECT_GT(rms(render(100), 0), 0.1);
+    ASSERT_EQ(FMOD_Sound_Release(loop), FMOD_OK);
+    std::vector<float> after(2 * 441);
+    audioengine::renderOutput(system, after.data(), 441);
+    audioengine::renderOutput(system, after.data(), 441);
+    EXPECT_EQ(rms(after, 0), 0.0);
 }
 
 TEST_F(SpatialTest, AChannelRestartedOnReuseStartsAfreshWithTheNewSound)
