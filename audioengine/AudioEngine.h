@@ -28,8 +28,14 @@ typedef struct FMOD_CHANNEL FMOD_CHANNEL;
 
 typedef int FMOD_BOOL;
 
-// Result codes, in this order; their descriptions are in common/ErrorCheck.h.
+// Result codes, in this order; their descriptions are in common/ErrorCheck.h. In C++ the type
+// is an int (a fixed underlying type), so that every code a caller may pass, negative ones too, is
+// a value of the type: without it a value outside the enumerators' range is undefined behaviour.
+#ifdef __cplusplus
+typedef enum : int
+#else
 typedef enum
+#endif
 {
     FMOD_OK,                          // 0
     FMOD_ERR_ALREADYLOCKED,

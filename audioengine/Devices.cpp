@@ -4,11 +4,56 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace audioengine {
 
 namespace {
+
+// The OpenAL devices open now, each with what closes it.
+struct OpenDevice
+{
+    void* device;
+    void (*close)(void*);
+};
+
+std::vector<OpenDevice>& openDevices()
+{
+    // Never destroyed: the exit handler below may run after the static objects are gone.
+    static auto* devices = new std::vector<OpenDevice>();
+    return *devices;
+}
+
+// At exit: closes every device still open, the newest first. Each close takes its device off
+// the list.
+void closeOpenDevices()
+{
+    std::vector<OpenDevice>& devices = openDevices();
+    while (!devices.empty()) {
+        const OpenDevice last = devices.back();
+        last.close(last.device);
+        if (!devices.empty() && devices.back().device == last.device)
+            devices.pop_back();
+    }
+}
+
+void track(void* device, void (*close)(void*))
+{
+    // Handlers registered with atexit run before the shared libraries' own clean-up, OpenAL's
+    // among them.
+    static const bool registered = std::atexit(closeOpenDevices) == 0;
+    (void)registered;
+    openDevices().push_back(OpenDevice{device, close});
+}
+
+void untrack(void* device)
+{
+    std::vector<OpenDevice>& devices = openDevices();
+    devices.erase(std::remove_if(devices.begin(), devices.end(),
+                                 [device](const OpenDevice& d) { return d.device == device; }),
+                  devices.end());
+}
 
 bool deviceConnected(ALCdevice* device)
 {
@@ -24,14 +69,26 @@ bool deviceConnected(ALCdevice* device)
 OutputDevice::OutputDevice(ALCdevice* device, ALCcontext* context, bool loopback)
     : device_(device), context_(context), loopback_(loopback)
 {
+    track(this, [](void* self) { static_cast<OutputDevice*>(self)->close(); });
 }
 
 OutputDevice::~OutputDevice()
 {
+    close();
+}
+
+void OutputDevice::close()
+{
+    if (!device_)
+        return;
+    untrack(this);
     if (alcGetCurrentContext() == context_)
         alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
+    context_ = nullptr;
+    device_ = nullptr;
+    lost_ = true;
 }
 
 void OutputDevice::makeCurrent() const
@@ -76,11 +133,18 @@ public:
     OpenALCapture(ALCdevice* device, long bufferFrames)
         : device_(device), bufferFrames_(bufferFrames)
     {
+        track(this, [](void* self) { static_cast<OpenALCapture*>(self)->close(); });
     }
-    ~OpenALCapture() override
+    ~OpenALCapture() override { close(); }
+    void close()
     {
+        if (!device_)
+            return;
+        untrack(this);
         alcCaptureStop(device_);
         alcCaptureCloseDevice(device_);
+        device_ = nullptr;
+        lost_ = true;
     }
     void advance(double) override {}
     bool connected() const override { return !lost_ && deviceConnected(device_); }

@@ -9,13 +9,18 @@
 
 namespace audioengine {
 
-// An OpenAL device with one context; the engine's sources live in that context.
+// An OpenAL device with one context; the engine's sources live in that context. It is closed when
+// the object goes, or at the latest when the process exits: a program may end without releasing
+// its audio system (exit() from its audio failure check, or from Xlib when the X server goes
+// away), and OpenAL Soft warns on standard error about every device it finds still open.
 class OutputDevice
 {
 public:
     // A loopback device renders only when asked (render).
     OutputDevice(ALCdevice* device, ALCcontext* context, bool loopback);
     ~OutputDevice();
+    // Destroys the context and closes the device, once; nothing else may be asked of it after.
+    void close();
     OutputDevice(const OutputDevice&) = delete;
     OutputDevice& operator=(const OutputDevice&) = delete;
 
@@ -39,7 +44,8 @@ private:
 // Opens the default output device with room for `sources` voices; null when there is none.
 std::unique_ptr<OutputDevice> openDefaultOutput(int sources);
 
-// Where recorded samples come from.
+// Where recorded samples come from. OpenAL's capture device, like the output, is closed at the
+// latest when the process exits.
 class CaptureDevice
 {
 public:

@@ -130,4 +130,14 @@ int mixedChannelCount(FMOD_SYSTEM* system)
     return s ? mixedChannels(*s) : 0;
 }
 
+std::vector<ChannelState> playingChannels(FMOD_SYSTEM* system)
+{
+    std::vector<ChannelState> playing;
+    if (const System* s = findSystem(system))
+        for (const auto& slot : s->slots)
+            if (slot && slot->active())
+                playing.push_back({slot->sound->handle, slot->paused, slot->position, slot->voice >= 0});
+    return playing;
+}
+
 } // namespace audioengine

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace audioengine {
 
@@ -51,6 +52,17 @@ void disconnectTestDevice(FMOD_SYSTEM* system, TestDevice device);
 
 // How many channels are mixed on output voices right now (the rest are virtual).
 int mixedChannelCount(FMOD_SYSTEM* system);
+
+// What one playing channel of a system does, for tests that have no handle of it.
+struct ChannelState
+{
+    FMOD_SOUND* sound;     // the sound it plays
+    bool paused;
+    FMOD_VECTOR position;  // where it is heard from
+    bool mixed;            // on an output voice right now (else virtual)
+};
+// Every playing channel of `system`, in the order of the engine's channel numbers.
+std::vector<ChannelState> playingChannels(FMOD_SYSTEM* system);
 
 } // namespace audioengine
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/Camera.h"
 #include "common/ErrorCheck.h"
@@ -42,8 +43,6 @@ namespace {
 
 const float kMaxSpeed = 4;
 const float kTurnPerSpeed = 0.1f;  // degrees per frame for each unit of speed
-const float kMaxElevation = 85;
-const float kSphereDiameter = 20;
 
 } // namespace
 
@@ -77,8 +76,8 @@ void moveLight(float timeDiff)
 
 void updateListener(float timeDiff)
 {
-    // The point 10 units out along x, turned up by the elevation and round by the azimuth.
-    Vec4 lightVec = placeOnSphere(lightRot[0], lightRot[1], 10);
+    // The point on the sphere out along x, turned up by the elevation and round by the azimuth.
+    Vec4 lightVec = placeOnSphere(lightRot[0], lightRot[1], kSphereRadius);
     const float lightPos[3] = {static_cast<float>(lightVec[0]), static_cast<float>(lightVec[1]),
                                static_cast<float>(lightVec[2])};
 
@@ -173,4 +172,18 @@ void advanceFrame(Uint32 timeNow, Uint32& timeThen)
     updateSounds();
     FMOD_System_Update(fmodSystem);
     display();
+}
+
+void runFrames(int (*poll)(SDL_Event*), Uint32 (*clock)())
+{
+    Uint32 timeThen = 0;
+    bool done = false;
+    SDL_Event event;
+    while (!done) {
+        std::printf("\n NEW FRAME \n\n");
+
+        while (poll(&event))
+            handleEvent(event, done);
+        advanceFrame(clock(), timeThen);
+    }
 }

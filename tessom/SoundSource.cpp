@@ -12,9 +12,9 @@
 
 SoundSource::SoundSource(float roty, float rotz, int randSound)
 {
-    // The point 10 units out along x, turned up by the elevation and round by the azimuth: built
-    // on the model-view matrix and read back in world space.
-    Vec4 soundVec = placeOnSphere(roty, rotz, 10);
+    // The point on the sphere out along x, turned up by the elevation and round by the azimuth:
+    // built on the model-view matrix and read back in world space.
+    Vec4 soundVec = placeOnSphere(roty, rotz, kSphereRadius);
     pos.x = static_cast<float>(soundVec[0]);
     pos.y = static_cast<float>(soundVec[1]);
     pos.z = static_cast<float>(soundVec[2]);

@@ -1,6 +1,7 @@
-// One looping 3D sound emitter of the sound field: it stands at a fixed point on the sphere of
-// radius 10 around the origin, plays one of the loaded sounds from there for the rest of the run,
-// and draws itself as a small marker, white while it is the one nearest the listener, else green.
+// One looping 3D sound emitter of the sound field: it stands at a fixed point on the sphere around
+// the origin (kSphereRadius, tessom/SoundField.h), plays one of the loaded sounds from there for
+// the rest of the run, and draws itself as a small marker, white while it is the one nearest the
+// listener, else green.
 #ifndef TESSOM_SOUNDSOURCE_H
 #define TESSOM_SOUNDSOURCE_H
 

@@ -56,8 +56,8 @@ void setUpView()
 void placeEmitters(int (*draw)())
 {
     for (int count = 0; count < kNumSources; count++) {
-        int y = draw() % 361;
-        int z = draw() % 86;
+        int y = draw() % kEmitterAzimuths;
+        int z = draw() % kEmitterElevations;
         int randSound = draw() % kNumSounds;
         std::printf("int y = %d\n", y);
         std::printf("int z = %d\n", z);

@@ -23,9 +23,9 @@ void startAudio(void* extradriverdata = nullptr);
 void setUpView();
 
 // Builds the 50 emitters in index order. For each, three draws in this order: the azimuth
-// draw() % 361, the elevation draw() % 86 and the sound draw() % 17, so that the emitters stand
-// at whole degrees 0 to 360 round and 0 to 85 up. Prints the three values, then builds the
-// emitter, which prints its place and starts its sound.
+// draw() % kEmitterAzimuths, the elevation draw() % kEmitterElevations and the sound
+// draw() % kNumSounds (tessom/SoundField.h). Prints the three values, then builds the emitter,
+// which prints its place and starts its sound.
 void placeEmitters(int (*draw)() = std::rand);
 
 // Releases the 17 sounds in index order, then closes and releases the engine; the emitters'

@@ -1,10 +1,9 @@
-// tessom, the sound field: 50 looping sounds play from random points on the upper half of a
-// sphere of radius 10; the arrow keys steer the listener (the red disc) over the same sphere, and
-// the emitter nearest to it is drawn white. A mouse drag moves the camera; closing the window
-// ends the program.
+// tessom, the sound field: 50 looping sounds play from random points on the upper part of a
+// sphere round the origin; the arrow keys steer the listener (the red disc) over the same part of
+// the sphere, and the emitter nearest to it is drawn white. A mouse drag moves the camera; closing
+// the window ends the program.
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -14,31 +13,17 @@
 
 int SDL_main(int /*argc*/, char** /*argv*/)
 {
-    // The audio engine and the 17 looping 3D sounds.
     startAudio();
 
     openWindow(kWindowWidth, kWindowHeight, 0, SDL_HWSURFACE | SDL_OPENGL, releaseAudio);
 
-    Uint32 timeThen = 0;
     srand(time(nullptr));
 
-    // OpenGL state: a frustum just under 45 degrees high at aspect 2.
     setUpView();
-
-    // The emitters, at whole-degree azimuths 0..360 and elevations 0..85.
     placeEmitters();
 
-    bool done = false;
-    SDL_Event event;
-    while (!done) {
-        std::printf("\n NEW FRAME \n\n");
+    runFrames(SDL_PollEvent, SDL_GetTicks);
 
-        while (SDL_PollEvent(&event))
-            handleEvent(event, done);
-        advanceFrame(SDL_GetTicks(), timeThen);
-    }
-
-    // The emitters' channels go with the engine.
     releaseAudio();
     SDL_Quit();
     return 0;

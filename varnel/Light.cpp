@@ -20,8 +20,8 @@ void moveLight(float timeDiff)
         if (!held[i])
             velocity[i] -= velocityFactor * timeDiff;
     for (int i = 0; i < 4; i++) {
-        if (velocity[i] > 0.1f)
-            velocity[i] = 0.1f;
+        if (velocity[i] > kLightMaxSpeed)
+            velocity[i] = kLightMaxSpeed;
         if (velocity[i] < 0)
             velocity[i] = 0;
     }
@@ -33,13 +33,13 @@ void moveLight(float timeDiff)
 
     if (lightRot[1] < 0)
         lightRot[1] = 0;
-    if (lightRot[1] > 85)
-        lightRot[1] = 85;
+    if (lightRot[1] > kLightMaxElevation)
+        lightRot[1] = kLightMaxElevation;
 }
 
 Vec4 placeLight()
 {
-    Vec4 world = placeOnSphere(lightRot[0], lightRot[1], 30);
+    Vec4 world = placeOnSphere(lightRot[0], lightRot[1], kLightOrbitRadius);
     GLfloat position[4] = {static_cast<float>(world[0]), static_cast<float>(world[1]),
                            static_cast<float>(world[2]), 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, position);

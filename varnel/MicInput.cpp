@@ -3,15 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstring>
 
-#include "common/ErrorCheck.h"
+#include "common/Microphone.h"
 
 FMOD_SYSTEM*  fmodSystem = nullptr;
+FMOD_SOUND*   sound = nullptr;
 FMOD_CHANNEL* channel = nullptr;
-FMOD_RESULT   result = FMOD_OK;
-FMOD_SOUND*            sound = nullptr;
-FMOD_CREATESOUNDEXINFO exinfo;
 
 float maxVolNow = 0, maxVolThen = 0;
 float freqNow = 0, freqThen = 0;
@@ -21,61 +18,9 @@ float updateTimer = 0;
 int   numSeconds = 0;
 
 namespace {
-const int kWaveValues = 512;
-const int kSpectrumValues = 8192;
-const float kSpectrumFloor = 0.01f;         // quieter spectrum values are no pitch at all
-const double kHzPerBin = 2.691650390625;    // 44100 Hz / 16384: one spectrum value's width
+
 const int kPeriodMs = 1000;
 const float kWindowMs = 125;
-} // namespace
-
-void startMicrophone(void* extradriverdata)
-{
-    result = FMOD_System_Create(&fmodSystem);
-    ERRCHECK(result);
-    result = FMOD_System_Init(fmodSystem, 100, FMOD_INIT_NORMAL, extradriverdata);
-    ERRCHECK(result);
-    std::memset(&exinfo, 0, sizeof(FMOD_CREATESOUNDEXINFO));
-    exinfo.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
-    exinfo.numchannels = 1;
-    exinfo.format = FMOD_SOUND_FORMAT_PCM16;
-    exinfo.defaultfrequency = 44100;
-    exinfo.length = 11025;
-    result = FMOD_System_CreateSound(fmodSystem, nullptr,
-                                     FMOD_LOOP_NORMAL | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER,
-                                     &exinfo, &sound);
-    ERRCHECK(result);
-    result = FMOD_System_RecordStart(fmodSystem, sound, 1);
-    ERRCHECK(result);
-    result = FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_REUSE, sound, 0, &channel);
-    ERRCHECK(result);
-    result = FMOD_Channel_SetVolume(channel, 0.0f);
-    ERRCHECK(result);
-}
-
-float wavePeak(const float* wave)
-{
-    float peak = 0;
-    for (int i = 0; i < kWaveValues; i++)
-        if (wave[i] > peak)
-            peak = wave[i];
-    return peak;
-}
-
-float dominantFrequency(const float* spectrum)
-{
-    float best = 0;
-    float bin = 0;
-    for (int i = 0; i < kSpectrumValues - 1; i++) {
-        if (spectrum[i] > kSpectrumFloor && spectrum[i] > best) {
-            best = spectrum[i];
-            bin = static_cast<float>(i);
-        }
-    }
-    return static_cast<float>(bin * kHzPerBin);
-}
-
-namespace {
 
 // Reads the channel's latest wave and spectrum and adds the frame's loudness and pitch to the
 // open window.
@@ -83,15 +28,9 @@ void gatherFrame()
 {
     float wave[kWaveValues];
     float spectrum[kSpectrumValues];
-
-    result = FMOD_Channel_GetWaveData(channel, wave, kWaveValues, 0);
-    ERRCHECK(result);
-    float peak = wavePeak(wave);
-
-    result = FMOD_Channel_GetSpectrum(channel, spectrum, kSpectrumValues, 0,
-                                      FMOD_DSP_FFT_WINDOW_TRIANGLE);
-    ERRCHECK(result);
-    float freq = dominantFrequency(spectrum);
+    readMicrophone(channel, wave, spectrum);
+    float peak = loudestSample(wave);
+    float freq = binFrequency(dominantBin(spectrum));
 
     volumeAverage += peak;
     frequencyAverage += freq;

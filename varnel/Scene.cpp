@@ -90,7 +90,7 @@ void display()
     glPushMatrix();
     glRotatef(lightRot[0], 0, 1, 0);
     glRotatef(lightRot[1], 0, 0, 1);
-    glTranslatef(30, 0, 0);
+    glTranslatef(kLightOrbitRadius, 0, 0);
     glutSolidSphere(0.5, 10, 10);
     glPopMatrix();
 

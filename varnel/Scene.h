@@ -2,8 +2,8 @@
 #ifndef VARNEL_SCENE_H
 #define VARNEL_SCENE_H
 
-// The camera's globals (common/Camera.h) live here, with the program's start values: the eye 60
-// units from the origin, the scene turned 27 degrees about x and then 27 about y.
+// The orbit camera's globals (common/Camera.h) are defined in Scene.cpp, with the program's start
+// values: the eye 60 units from the origin, the scene turned 27 degrees about x and then 27 about y.
 
 // The OpenGL state of start-up, for the window of w by h pixels: the scene state with the
 // brighter specular and ambient of start-up, and the perspective (aspect w / h as a float)

@@ -2,11 +2,10 @@
 
 #include "varnelAudioSDL/OnDraw.h"
 
-void runFrame(AnalysisState& state, FMOD_SYSTEM* fmodSystem, FMOD_CHANNEL* channel, FMOD_RESULT& result,
-              unsigned int (*clock)())
+void runFrame(AnalysisState& state, FMOD_SYSTEM* fmodSystem, FMOD_CHANNEL* channel, unsigned int (*clock)())
 {
     float wave[kWaveValues];
-    gatherFrame(state, channel, wave, result);
+    gatherFrame(state, channel, wave);
 
     unsigned int timeNow = clock();
     advanceWindows(state, timeNow);

@@ -6,7 +6,7 @@
 #include <GL/glut.h>
 
 #include "common/Grid.h"
-#include "varnelAudioSDL/Analysis.h"
+#include "common/Microphone.h"
 
 float pitch = 0;
 float volume = 0;

@@ -18,7 +18,7 @@ constexpr int kWindowHeight = 480;
 // loaded with the identity. No depth test, no lighting, the default black clear colour.
 void setUpView();
 
-// Draws one frame from the 512 wave samples and the analysis state, then swaps the buffers.
+// Draws one frame from the kWaveValues wave samples and the analysis state, then swaps the buffers.
 // Within each 1000 ms period that starts at numSeconds the cube moves from the window values
 // before the last (maxVolThen, freqThen) to the last (maxVolNow, freqNow) over the first 500 ms,
 // and again over the second.

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "audioengine/AudioEngine.h"
-#include "common/ErrorCheck.h"
+#include "common/Microphone.h"
 #include "common/Window.h"
 #include "varnelAudioSDL/Analysis.h"
 #include "varnelAudioSDL/Frame.h"
@@ -17,16 +17,6 @@ namespace {
 // The banner's rule, 95 characters wide.
 const char kRule[] =
     "===============================================================================================";
-
-void releaseAudio(FMOD_SYSTEM* fmodSystem, FMOD_SOUND* sound, FMOD_RESULT& result)
-{
-    result = FMOD_Sound_Release(sound);
-    ERRCHECK(result);
-    result = FMOD_System_Close(fmodSystem);
-    ERRCHECK(result);
-    result = FMOD_System_Release(fmodSystem);
-    ERRCHECK(result);
-}
 
 } // namespace
 
@@ -41,14 +31,13 @@ int SDL_main(int argc, char** argv)
     FMOD_SYSTEM* fmodSystem = nullptr;
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
-    FMOD_RESULT result;
 
     // The microphone records into a looping buffer that plays, unheard, on a channel whose wave
     // data and spectrum the analysis reads.
-    startMicrophone(&fmodSystem, &sound, &channel, result);
+    startMicrophone(&fmodSystem, &sound, &channel);
 
     openWindow(kWindowWidth, kWindowHeight, 0, SDL_HWSURFACE | SDL_OPENGL,
-               [&] { releaseAudio(fmodSystem, sound, result); });
+               [&] { stopMicrophone(fmodSystem, sound); });
     initGlut(argc, argv);
 
     // A square aspect on a 4:3 window: the picture is stretched sideways.
@@ -62,11 +51,11 @@ int SDL_main(int argc, char** argv)
                 done = true;
         }
 
-        runFrame(analysis, fmodSystem, channel, result, SDL_GetTicks);
+        runFrame(analysis, fmodSystem, channel, SDL_GetTicks);
     }
 
     // The recording and its channel end with the engine.
-    releaseAudio(fmodSystem, sound, result);
+    stopMicrophone(fmodSystem, sound);
     SDL_Quit();
     return 0;
 }

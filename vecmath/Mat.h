@@ -1,5 +1,22 @@
 // Mat: a row-major matrix of Real whose shape is chosen at run time. It either owns a heap
 // buffer or views a Mat2, Mat3 or Mat4; operator[] gives a row as a Vec view.
+//
+// Operands too small for an operation are reported through _Assert, naming the operation, before
+// any element is touched:
+//   +=, -=, +, -, ==, !=, = into a view   the right operand (the source) has fewer rows or
+//                                         columns than the left one (the target)
+//   = of a Mat2, Mat3, Mat4 into a view   a view of another size
+//   a * b                                 b has more rows than a has columns
+//   m * v                                 v has more elements than m has columns
+//   v * m                                 v has fewer elements than m has rows
+//   *= m                                  m has more rows, or fewer columns, than the target has
+//                                         columns
+//   trace, inv                            fewer columns than rows
+// After a y nothing is read or written past either operand: the target stays as it was, a result
+// has the shape it would have had with every element NaN (inv's determinant too), trace is NaN,
+// == is false and != true. An operation that walks no element (a left operand without rows or
+// columns) is not reported; neither are operands larger than needed: they take part with their
+// leading rows and columns.
 #ifndef VECMATH_MAT_H
 #define VECMATH_MAT_H
 

@@ -1,5 +1,14 @@
 // Vec: a vector of Real whose length is chosen at run time. It either owns a heap buffer
 // or views elements owned elsewhere (a Vec2, Vec3 or Vec4, or one row of a Mat).
+//
+// The operations of two vectors walk the left operand (the target of an in-place operator or
+// of an assignment into a view) and read the right one at the same places. A right operand
+// shorter than that, a view shorter than the Vec2, Vec3 or Vec4 assigned to it, or an index of
+// MakeUnit or of the Axis constructor outside the vector is reported through _Assert, naming the
+// operation ("(Vec + Vec) right operand shorter than the left", ...). After a y nothing is read or
+// written past either operand: the target stays as it was (the Axis constructor gives zeros), a
+// new vector has the left operand's count with every element NaN, dot gives NaN, == false and
+// != true. A longer right operand is not reported: its further elements take no part.
 #ifndef VECMATH_VEC_H
 #define VECMATH_VEC_H
 
@@ -44,7 +53,7 @@ public:
     Vec& operator=(const Vec3& v);
     Vec& operator=(const Vec4& v);
 
-    // Element by element over this vector's count; v must hold at least as many.
+    // Element by element over this vector's count; a shorter v is reported (see above).
     Vec& operator+=(const Vec& v);
     Vec& operator-=(const Vec& v);
     Vec& operator*=(const Vec& v);

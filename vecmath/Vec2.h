@@ -15,17 +15,17 @@ public:
     Real&       operator[](Int i)       { return elt[i]; }
     const Real& operator[](Int i) const { return elt[i]; }
 
-    Vec2 operator*(Real s) const { return Vec2(elt[0] * s, elt[1] * s); }
+    Vec2 operator*(Real s) const;
 
-    Bool operator==(const Vec2& a) const { return elt[0] == a.elt[0] && elt[1] == a.elt[1]; }
-    Bool operator!=(const Vec2& a) const { return !(*this == a); }
+    Bool operator==(const Vec2& a) const;
+    Bool operator!=(const Vec2& a) const;
 
 protected:
     Real elt[2];
 };
 
-inline Real dot(const Vec2& a, const Vec2& b) { return a[0] * b[0] + a[1] * b[1]; }
-inline Real len(const Vec2& v) { return std::sqrt(dot(v, v)); }
+Real dot(const Vec2& a, const Vec2& b);  // a[0] b[0] + a[1] b[1]
+Real len(const Vec2& v);                 // sqrt(dot(v, v))
 
 std::ostream& operator<<(std::ostream& s, const Vec2& v);
 std::istream& operator>>(std::istream& s, Vec2& v);

@@ -18,30 +18,27 @@ public:
     Real&       operator[](Int i)       { return elt[i]; }
     const Real& operator[](Int i) const { return elt[i]; }
 
-    Vec3& operator+=(const Vec3& a) { elt[0] += a.elt[0]; elt[1] += a.elt[1]; elt[2] += a.elt[2]; return *this; }
-    Vec3& operator-=(const Vec3& a) { elt[0] -= a.elt[0]; elt[1] -= a.elt[1]; elt[2] -= a.elt[2]; return *this; }
-    Vec3& operator*=(Real s) { elt[0] *= s; elt[1] *= s; elt[2] *= s; return *this; }
-    Vec3& operator/=(Real s) { elt[0] /= s; elt[1] /= s; elt[2] /= s; return *this; }
+    Vec3& operator+=(const Vec3& a);
+    Vec3& operator-=(const Vec3& a);
+    Vec3& operator*=(Real s);
+    Vec3& operator/=(Real s);  // a division per element
 
-    Vec3 operator+(const Vec3& a) const { return Vec3(elt[0] + a.elt[0], elt[1] + a.elt[1], elt[2] + a.elt[2]); }
-    Vec3 operator-(const Vec3& a) const { return Vec3(elt[0] - a.elt[0], elt[1] - a.elt[1], elt[2] - a.elt[2]); }
-    Vec3 operator-() const { return Vec3(-elt[0], -elt[1], -elt[2]); }
-    Vec3 operator*(Real s) const { return Vec3(elt[0] * s, elt[1] * s, elt[2] * s); }
-    Vec3 operator/(Real s) const { return Vec3(elt[0] / s, elt[1] / s, elt[2] / s); }
+    Vec3 operator+(const Vec3& a) const;
+    Vec3 operator-(const Vec3& a) const;
+    Vec3 operator-() const;
+    Vec3 operator*(Real s) const;
+    Vec3 operator/(Real s) const;  // a division per element
 
-    Bool operator==(const Vec3& a) const
-    {
-        return elt[0] == a.elt[0] && elt[1] == a.elt[1] && elt[2] == a.elt[2];
-    }
-    Bool operator!=(const Vec3& a) const { return !(*this == a); }
+    Bool operator==(const Vec3& a) const;
+    Bool operator!=(const Vec3& a) const;
 
 protected:
     Real elt[3];
 };
 
-inline Real dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline Real len(const Vec3& v) { return std::sqrt(dot(v, v)); }
-inline Vec3 norm(const Vec3& v) { return v / len(v); }
+Real dot(const Vec3& a, const Vec3& b);  // (a[0] b[0] + a[1] b[1]) + a[2] b[2]
+Real len(const Vec3& v);                 // sqrt(dot(v, v))
+Vec3 norm(const Vec3& v);                // v / len(v), with no test of the length
 
 std::ostream& operator<<(std::ostream& s, const Vec3& v);
 std::istream& operator>>(std::istream& s, Vec3& v);

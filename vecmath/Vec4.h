@@ -22,30 +22,16 @@ public:
     // Element i becomes k, the other three 0. Reports an index outside 0..3.
     Vec4& MakeUnit(Int i, Real k);
 
-    Vec4& operator+=(const Vec4& a)
-    {
-        elt[0] += a.elt[0]; elt[1] += a.elt[1]; elt[2] += a.elt[2]; elt[3] += a.elt[3];
-        return *this;
-    }
-    Vec4& operator-=(const Vec4& a)
-    {
-        elt[0] -= a.elt[0]; elt[1] -= a.elt[1]; elt[2] -= a.elt[2]; elt[3] -= a.elt[3];
-        return *this;
-    }
-    Vec4& operator*=(Real s) { elt[0] *= s; elt[1] *= s; elt[2] *= s; elt[3] *= s; return *this; }
-    Vec4& operator/=(Real s) { elt[0] /= s; elt[1] /= s; elt[2] /= s; elt[3] /= s; return *this; }
+    Vec4& operator+=(const Vec4& a);
+    Vec4& operator-=(const Vec4& a);
+    Vec4& operator*=(Real s);
+    Vec4& operator/=(Real s);  // a division per element
 
-    Vec4 operator+(const Vec4& a) const
-    {
-        return Vec4(elt[0] + a.elt[0], elt[1] + a.elt[1], elt[2] + a.elt[2], elt[3] + a.elt[3]);
-    }
-    Vec4 operator-(const Vec4& a) const
-    {
-        return Vec4(elt[0] - a.elt[0], elt[1] - a.elt[1], elt[2] - a.elt[2], elt[3] - a.elt[3]);
-    }
-    Vec4 operator-() const { return Vec4(-elt[0], -elt[1], -elt[2], -elt[3]); }
-    Vec4 operator*(Real s) const { return Vec4(elt[0] * s, elt[1] * s, elt[2] * s, elt[3] * s); }
-    Vec4 operator/(Real s) const { return Vec4(elt[0] / s, elt[1] / s, elt[2] / s, elt[3] / s); }
+    Vec4 operator+(const Vec4& a) const;
+    Vec4 operator-(const Vec4& a) const;
+    Vec4 operator-() const;
+    Vec4 operator*(Real s) const;
+    Vec4 operator/(Real s) const;  // a division per element
 
     Bool operator==(const Vec4& a) const;
     Bool operator!=(const Vec4& a) const;

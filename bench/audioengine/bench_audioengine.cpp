@@ -1,12 +1,12 @@
-// The engine's per-frame costs: an 8192-value spectrum of the recording channel, and one update
-// of a sound field of 50 looping 3D channels of which 5 are really mixed; and how long after a
-// tone starts at the microphone the programs' frame first sees it.
+// The engine's per-frame costs: the programs' spectrum of the recording channel (common/Microphone.h:
+// 8192 values under the triangle window), and one update of a sound field of 50 looping 3D channels
+// of which 5 are really mixed; and how long after a tone starts at the microphone the programs'
+// frame first sees it.
 #include "audioengine/AudioEngine.h"
 #include "audioengine/TestDevices.h"
 #include "support/AudioCapture.h"
 #include "support/TempDir.h"
 #include "support/ToneFile.h"
-#include "varnelAudioSDL/Analysis.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,28 +26,27 @@ void check(FMOD_RESULT result, const char* what)
     }
 }
 
-void BM_GetSpectrum8192(benchmark::State& state)
+void BM_MicrophoneSpectrum(benchmark::State& state)
 {
     audioengine::TestDevices devices(signalMicrophone([](long n) {
         return static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / 44100));
     }));
     FMOD_SYSTEM* system = nullptr;
-    Capture capture = startEngineWithCapture(&system, &devices);
-    check(capture.result, capture.failed);
-    FMOD_CHANNEL* channel = capture.channel;
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    startMicrophone(&system, &sound, &channel, &devices);
     for (int i = 0; i < 30; ++i) {
         audioengine::advanceClock(system, 16.7);
         FMOD_System_Update(system);
     }
-    std::vector<float> spectrum(8192);
+    std::vector<float> spectrum(kSpectrumValues);
     for (auto _ : state) {
-        check(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 8192, 0, FMOD_DSP_FFT_WINDOW_TRIANGLE),
-              "spectrum");
+        check(FMOD_Channel_GetSpectrum(channel, spectrum.data(), kSpectrumValues, 0, kSpectrumWindow), "spectrum");
         benchmark::DoNotOptimize(spectrum.data());
     }
-    FMOD_System_Release(system);
+    stopMicrophone(system, sound);
 }
-BENCHMARK(BM_GetSpectrum8192)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MicrophoneSpectrum)->Unit(benchmark::kMicrosecond);
 
 void BM_Update50Channels5Mixed(benchmark::State& state)
 {
@@ -95,9 +94,9 @@ BENCHMARK(BM_Update50Channels5Mixed)->Unit(benchmark::kMicrosecond);
 
 // The programs' capture at 60 frames a second on the synthetic microphone: silence, then a
 // 12000-amplitude 440 Hz tone from a sample that falls anywhere within a frame. Reported: the mean
-// time from the tone's onset to the end of the first frame whose 512 wave values peak above half
-// the tone's amplitude, and to the end of the first whose 8192-value spectrum is strongest at 440 Hz,
-// both as varnelAudioSDL's analysis finds them.
+// time from the tone's onset to the end of the first frame whose wave values peak above half the
+// tone's amplitude, and to the end of the first whose spectrum is strongest at 440 Hz, both read
+// and searched as the programs do (common/Microphone.h).
 void BM_OnsetToAnalysis(benchmark::State& state)
 {
     const double frameMs = 1000.0 / 60;
@@ -112,26 +111,24 @@ void BM_OnsetToAnalysis(benchmark::State& state)
                                  : static_cast<short>(12000 * std::sin(2 * 3.14159265358979 * 440 * n / 44100));
             }));
             FMOD_SYSTEM* system = nullptr;
-            Capture capture = startEngineWithCapture(&system, &devices);
-            check(capture.result, capture.failed);
-            std::vector<float> wave(512), spectrum(8192);
+            FMOD_SOUND* sound = nullptr;
+            FMOD_CHANNEL* channel = nullptr;
+            startMicrophone(&system, &sound, &channel, &devices);
+            std::vector<float> wave(kWaveValues), spectrum(kSpectrumValues);
             double waveAt = -1, spectrumAt = -1;
             for (int frame = 1; frame < 200 && (waveAt < 0 || spectrumAt < 0); ++frame) {
                 audioengine::advanceClock(system, frameMs);
                 FMOD_System_Update(system);
-                check(FMOD_Channel_GetWaveData(capture.channel, wave.data(), 512, 0), "wave");
-                check(FMOD_Channel_GetSpectrum(capture.channel, spectrum.data(), 8192, 0,
-                                               FMOD_DSP_FFT_WINDOW_TRIANGLE),
-                      "spectrum");
+                readMicrophone(channel, wave.data(), spectrum.data());
                 const double now = frame * frameMs - onset * 1000.0 / 44100;
                 if (waveAt < 0 && loudestSample(wave.data()) > 6000.0f / 32768)
                     waveAt = now;
-                if (spectrumAt < 0 && std::abs(dominantBin(spectrum.data()) * 44100.0 / 16384 - 440) < 3)
+                if (spectrumAt < 0 && std::abs(binFrequency(dominantBin(spectrum.data())) - 440) < 3)
                     spectrumAt = now;
             }
             waveMs += waveAt / trials;
             spectrumMs += spectrumAt / trials;
-            closeEngine(&system, capture.sound);
+            stopMicrophone(system, sound);
         }
     }
     state.counters["wave_ms"] = waveMs;

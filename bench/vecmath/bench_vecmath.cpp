@@ -1,14 +1,18 @@
 // The vector library's products, determinant and inverses beside Eigen's and GLM's, on the same
 // values in one process. After the usual output a table gives, per operation, each library's
 // time (the median when the run has repetitions) and the ratio of ours to the faster of the
-// others.
+// others. While nothing is reported for a while (repetitions in random order report each
+// benchmark only after its last one), a line on standard error every few seconds tells how far
+// the run is.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -35,13 +39,87 @@ std::vector<double> values(int n, unsigned seed)
 
 // The operations in the table's order: the order in which they are registered.
 std::vector<std::string> order;
+int registered = 0;  // benchmarks
+
+// --- Progress ----------------------------------------------------------------------------------
+
+// With repetitions in random order each benchmark is reported only after its last repetition,
+// most of them near the end of the run. Until then, a line on standard error after every 3 s
+// without output tells how many repetitions are done. The first repetition of a benchmark runs it
+// a few times, with more iterations each time, until they fill the minimum time; every later
+// repetition runs it once with that many. So a run with as many iterations as the one before it
+// ends a repetition, and shows that the one before ended the first.
+class Progress
+{
+public:
+    // The total is known when no filter chooses among the benchmarks: the repetitions (given
+    // with --benchmark_repetitions=N, read here before the library takes its flags) times their
+    // number.
+    void start(int argc, char** argv)
+    {
+        int repetitions = 1;
+        const std::string flag = "--benchmark_repetitions=";
+        for (int i = 1; i < argc; i++)
+            if (std::string(argv[i]).compare(0, flag.size(), flag) == 0)
+                repetitions = std::max(1, std::atoi(argv[i] + flag.size()));
+        std::string filter = benchmark::GetBenchmarkFilter();
+        if (filter.empty() || filter == "all" || filter == ".")
+            total = repetitions * registered;
+        started = lastOutput = Clock::now();
+    }
+
+    // After every run of a benchmark.
+    void ran(const std::string& name, const benchmark::State& state)
+    {
+        Tally& t = tallies[name];
+        if (state.max_iterations == t.iterations)
+            t.repeats++;
+        t.iterations = state.max_iterations;
+        Clock::time_point now = Clock::now();
+        if (now - lastOutput < std::chrono::seconds(3))
+            return;
+        lastOutput = now;
+        int done = 0;
+        for (const auto& [_, tally] : tallies)
+            done += tally.reported ? tally.reported : tally.repeats ? tally.repeats + 1 : 0;
+        std::string of = total ? " of " + std::to_string(total) : "";
+        long seconds = long(std::chrono::duration_cast<std::chrono::seconds>(now - started).count());
+        std::fprintf(stderr, "bench_vecmath: %ld s, %d%s repetitions done\n", seconds, done,
+                     of.c_str());
+    }
+
+    // When a benchmark is reported, with all its repetitions.
+    void reported(const std::string& name, int repetitions)
+    {
+        tallies[name].reported = std::max(1, repetitions);
+        lastOutput = Clock::now();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Tally
+    {
+        benchmark::IterationCount iterations = 0;  // of the last run
+        int repeats = 0;   // runs with as many iterations as the one before
+        int reported = 0;  // the repetitions, once reported
+    };
+    std::map<std::string, Tally> tallies;
+    int total = 0;
+    Clock::time_point started, lastOutput;
+};
+
+Progress progress;
 
 void registerBenchmark(const std::string& name, std::function<void(benchmark::State&)> fn)
 {
     std::string op = name.substr(0, name.rfind('/'));
     if (std::find(order.begin(), order.end(), op) == order.end())
         order.push_back(op);
-    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s); });
+    registered++;
+    benchmark::RegisterBenchmark(name.c_str(), [fn, name](benchmark::State& s) {
+        fn(s);
+        progress.ran(name, s);
+    });
 }
 
 // --- 4x4 -----------------------------------------------------------------------------------
@@ -152,7 +230,98 @@ void registerFixed()
     });
 }
 
+// --- Small vectors: the functions the programs call on Vec2 and Vec3 ---------------------------
+
+struct Small
+{
+    Small()
+    {
+        std::vector<double> x = values(3, 6);
+        for (int i = 0; i < 3; i++) {
+            a[i] = ea(i) = ga[i] = x[size_t(i)];
+            b[i] = eb(i) = gb[i] = x[size_t(3 + i)];
+        }
+        a2 = Vec2(a[0], a[1]);
+        b2 = Vec2(b[0], b[1]);
+        ea2 = Eigen::Vector2d(a[0], a[1]);
+        eb2 = Eigen::Vector2d(b[0], b[1]);
+        ga2 = glm::dvec2(a[0], a[1]);
+        gb2 = glm::dvec2(b[0], b[1]);
+    }
+    Vec3 a, b;
+    Vec2 a2, b2;
+    Eigen::Vector3d ea, eb;
+    Eigen::Vector2d ea2, eb2;
+    glm::dvec3 ga, gb;
+    glm::dvec2 ga2, gb2;
+};
+
+void registerSmall()
+{
+    static const Small f;
+    registerBenchmark("dot(Vec2)/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a2, f.b2, [](const Vec2& a, const Vec2& b) { return dot(a, b); });
+    });
+    registerBenchmark("dot(Vec2)/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea2, f.eb2, [](const Eigen::Vector2d& a, const Eigen::Vector2d& b) { return a.dot(b); });
+    });
+    registerBenchmark("dot(Vec2)/GLM", [](benchmark::State& s) {
+        twoOperands(s, f.ga2, f.gb2, [](const glm::dvec2& a, const glm::dvec2& b) { return glm::dot(a, b); });
+    });
+    registerBenchmark("len(Vec2)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a2, [](const Vec2& a) { return len(a); });
+    });
+    registerBenchmark("len(Vec2)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea2, [](const Eigen::Vector2d& a) { return a.norm(); });
+    });
+    registerBenchmark("len(Vec2)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga2, [](const glm::dvec2& a) { return glm::length(a); });
+    });
+    registerBenchmark("dot(Vec3)/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a, f.b, [](const Vec3& a, const Vec3& b) { return dot(a, b); });
+    });
+    registerBenchmark("dot(Vec3)/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea, f.eb, [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) { return a.dot(b); });
+    });
+    registerBenchmark("dot(Vec3)/GLM", [](benchmark::State& s) {
+        twoOperands(s, f.ga, f.gb, [](const glm::dvec3& a, const glm::dvec3& b) { return glm::dot(a, b); });
+    });
+    registerBenchmark("len(Vec3)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a, [](const Vec3& a) { return len(a); });
+    });
+    registerBenchmark("len(Vec3)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea, [](const Eigen::Vector3d& a) { return a.norm(); });
+    });
+    registerBenchmark("len(Vec3)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga, [](const glm::dvec3& a) { return glm::length(a); });
+    });
+    registerBenchmark("norm(Vec3)/ours", [](benchmark::State& s) {
+        oneOperand(s, f.a, [](const Vec3& a) { return norm(a); });
+    });
+    registerBenchmark("norm(Vec3)/Eigen", [](benchmark::State& s) {
+        oneOperand(s, f.ea, [](const Eigen::Vector3d& a) { return Eigen::Vector3d(a.normalized()); });
+    });
+    registerBenchmark("norm(Vec3)/GLM", [](benchmark::State& s) {
+        oneOperand(s, f.ga, [](const glm::dvec3& a) { return glm::normalize(a); });
+    });
+    // A step of the plant's kind: a point moved along a direction.
+    registerBenchmark("Vec3*s+Vec3/ours", [](benchmark::State& s) {
+        twoOperands(s, f.a, f.b, [](const Vec3& a, const Vec3& b) { return a * 0.25 + b; });
+    });
+    registerBenchmark("Vec3*s+Vec3/Eigen", [](benchmark::State& s) {
+        twoOperands(s, f.ea, f.eb, [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) {
+            return Eigen::Vector3d(a * 0.25 + b);
+        });
+    });
+    registerBenchmark("Vec3*s+Vec3/GLM", [](benchmark::State& s) {
+        twoOperands(s, f.ga, f.gb, [](const glm::dvec3& a, const glm::dvec3& b) { return a * 0.25 + b; });
+    });
+}
+
 // --- Variable sizes (Eigen only: GLM has no matrices of run-time size) ------------------------
+
+// The size of the small variable-size operands.
+constexpr int smallSize = 3;
 
 Mat toMat(const std::vector<double>& x, int n)
 {
@@ -185,6 +354,109 @@ void registerVariable()
         });
         registerBenchmark(op + "/Eigen", [n](benchmark::State& s) {
             Eigen::MatrixXd a = toEigen(values(n, 3), n), b = toEigen(values(n, 4), n);
+            for (auto _ : s) {
+                Eigen::MatrixXd c = a * b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+    }
+    // Small operands, where a fixed cost per operation (such as comparing the operands' sizes)
+    // weighs most.
+    {
+        registerBenchmark("Vec+Vec n=3/ours", [](benchmark::State& s) {
+            Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 4.0, 5.0, 6.0);
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a[0]);
+                Vec c = a + b;
+                benchmark::DoNotOptimize(c[0]);
+            }
+        });
+        registerBenchmark("Vec+Vec n=3/Eigen", [](benchmark::State& s) {
+            Eigen::VectorXd a(smallSize), b(smallSize);
+            a << 1.0, 2.0, 3.0;
+            b << 4.0, 5.0, 6.0;
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a.data());
+                Eigen::VectorXd c = a + b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("Vec+=Vec n=3/ours", [](benchmark::State& s) {
+            Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 0.0, 0.0, 0.0);
+            for (auto _ : s) {
+                a += b;
+                benchmark::DoNotOptimize(a[0]);
+            }
+        });
+        registerBenchmark("Vec+=Vec n=3/Eigen", [](benchmark::State& s) {
+            Eigen::VectorXd a(smallSize), b = Eigen::VectorXd::Zero(smallSize);
+            a << 1.0, 2.0, 3.0;
+            for (auto _ : s) {
+                a += b;
+                benchmark::DoNotOptimize(a.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("dot(Vec) n=3/ours", [](benchmark::State& s) {
+            Vec a(smallSize, 1.0, 2.0, 3.0), b(smallSize, 4.0, 5.0, 6.0);
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a[0]);
+                benchmark::DoNotOptimize(dot(a, b));
+            }
+        });
+        registerBenchmark("dot(Vec) n=3/Eigen", [](benchmark::State& s) {
+            Eigen::VectorXd a(smallSize), b(smallSize);
+            a << 1.0, 2.0, 3.0;
+            b << 4.0, 5.0, 6.0;
+            for (auto _ : s) {
+                benchmark::DoNotOptimize(a.data());
+                benchmark::DoNotOptimize(a.dot(b));
+            }
+        });
+        registerBenchmark("Mat*Vec n=3/ours", [](benchmark::State& s) {
+            Mat m = toMat(values(smallSize, 7), smallSize);
+            Vec v(smallSize, 1.0, 2.0, 3.0);
+            for (auto _ : s) {
+                Vec r = m * v;
+                benchmark::DoNotOptimize(r[0]);
+            }
+        });
+        registerBenchmark("Mat*Vec n=3/Eigen", [](benchmark::State& s) {
+            Eigen::MatrixXd m = toEigen(values(smallSize, 7), smallSize);
+            Eigen::VectorXd v(smallSize);
+            v << 1.0, 2.0, 3.0;
+            for (auto _ : s) {
+                Eigen::VectorXd r = m * v;
+                benchmark::DoNotOptimize(r.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("Mat+Mat n=3/ours", [](benchmark::State& s) {
+            Mat a = toMat(values(smallSize, 7), smallSize), b = toMat(values(smallSize, 8), smallSize);
+            for (auto _ : s) {
+                Mat c = a + b;
+                benchmark::DoNotOptimize(c[0][0]);
+            }
+        });
+        registerBenchmark("Mat+Mat n=3/Eigen", [](benchmark::State& s) {
+            Eigen::MatrixXd a = toEigen(values(smallSize, 7), smallSize), b = toEigen(values(smallSize, 8), smallSize);
+            for (auto _ : s) {
+                Eigen::MatrixXd c = a + b;
+                benchmark::DoNotOptimize(c.data());
+                benchmark::ClobberMemory();
+            }
+        });
+        registerBenchmark("Mat*Mat n=3/ours", [](benchmark::State& s) {
+            Mat a = toMat(values(smallSize, 7), smallSize), b = toMat(values(smallSize, 8), smallSize);
+            for (auto _ : s) {
+                Mat c = a * b;
+                benchmark::DoNotOptimize(c[0][0]);
+            }
+        });
+        registerBenchmark("Mat*Mat n=3/Eigen", [](benchmark::State& s) {
+            Eigen::MatrixXd a = toEigen(values(smallSize, 7), smallSize), b = toEigen(values(smallSize, 8), smallSize);
             for (auto _ : s) {
                 Eigen::MatrixXd c = a * b;
                 benchmark::DoNotOptimize(c.data());
@@ -229,6 +501,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        if (!runs.empty())
+            progress.reported(runs[0].run_name.function_name, int(runs[0].repetitions));
         for (const Run& run : runs) {
             bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -295,11 +569,14 @@ private:
 int main(int argc, char** argv)
 {
     registerFixed();
+    registerSmall();
     registerVariable();
+    std::vector<char*> flags(argv, argv + argc);  // before the library takes its own out
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TableReporter reporter;
+    progress.start(int(flags.size()), flags.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,18 +1,60 @@
-# What the scripts share, sourced with root (the repository) and me (the script's name) set.
+# shellcheck shell=bash
+# What the scripts share. Sourcing it sets:
 #
-#   jobs   the parallel jobs of builds and tests: JOBS from the environment, or every core
+#   root   the repository
+#   me     the script's name (run, test, ...), which starts its messages
 #
-# Run through sudo, a script would leave build/ and out/ owned by root in a tree that is not; it
-# refuses, except in CI. The scripts ask for sudo themselves, only to install packages.
+# Each script's opening comment, from its "usage:" line on, is its help: --help prints it.
+#
+#   show_help             prints the help (standard output)
+#   usage_error MESSAGE   prints "me: MESSAGE" and the usage line(s) to standard error; status 2
+#   no_arguments "$@"     for a script that takes none: -h/--help prints the help (status 0),
+#                         anything else is refused with the usage
+#   check_jobs            sets jobs, the parallel jobs of builds and tests: JOBS from the
+#                         environment, or every core; refuses anything but a whole number above 0
+#   refuse_sudo           refuses to run through sudo: build/ and out/ would belong to root in a
+#                         tree that is not root's (CI, which runs as root, is the exception). The
+#                         scripts ask for sudo themselves, only to install packages.
+#
+# A script does its checks before it installs or builds anything.
 
-jobs=${JOBS:-$(nproc)}
-if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
-  echo "$me: JOBS must be a whole number of jobs above 0, not '$jobs'" >&2
-  exit 2
-fi
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+me=$(basename "$0")
 
-if [[ $(id -u) == 0 && -n ${SUDO_USER:-} && -z ${CI:-} && $(stat -c %u "$root") != 0 ]]; then
-  echo "$me: do not run it with sudo: build/ and out/ would belong to root. Run it as" \
-       "$SUDO_USER; it asks for sudo itself when it installs packages." >&2
+show_help() {
+  sed -n '/^# usage:/,${/^#/!q; s/^# \{0,1\}//; p}' "$0"
+}
+
+# The usage line(s): the help up to its first blank line.
+usage() {
+  sed -n '/^# usage:/,${/^#$/q; /^#/!q; s/^# \{0,1\}//; p}' "$0"
+}
+
+usage_error() {
+  echo "$me: $*" >&2
+  usage >&2
   exit 2
-fi
+}
+
+no_arguments() {
+  case ${1-} in
+    -h | --help) show_help; exit 0 ;;
+  esac
+  (($# == 0)) || usage_error "unknown argument '$1'"
+}
+
+check_jobs() {
+  jobs=${JOBS:-$(nproc)}
+  if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "$me: JOBS must be a whole number of jobs above 0, not '$jobs'" >&2
+    exit 2
+  fi
+}
+
+refuse_sudo() {
+  if [[ $(id -u) == 0 && -n ${SUDO_USER:-} && -z ${CI:-} && $(stat -c %u "$root") != 0 ]]; then
+    echo "$me: do not run it with sudo: build/ and out/ would belong to root. Run it as" \
+         "$SUDO_USER; it asks for sudo itself when it installs packages." >&2
+    exit 2
+  fi
+}

@@ -36,10 +36,7 @@ void EngineTest::init(int maxChannels, audioengine::MicrophoneFn mic)
 
 void EngineTest::startCapture()
 {
-    const Capture capture = ::startCapture(system);
-    recording = capture.sound;
-    recordChannel = capture.channel;
-    ASSERT_EQ(capture.result, FMOD_OK) << capture.failed;
+    ::startCapture(system, &recording, &recordChannel);
 }
 
 void EngineTest::step(double ms, int count)

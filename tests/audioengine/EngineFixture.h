@@ -45,7 +45,8 @@ protected:
     void TearDown() override;
     // Initialises the engine (after any SetSoftwareChannels the test wants).
     void init(int maxChannels = 100, audioengine::MicrophoneFn mic = ToneMic{440, 12000});
-    // The programs' microphone capture set-up: user sound, recording, channel at volume 0.
+    // The programs' microphone capture on the engine (startCapture, common/Microphone.h): user
+    // sound, recording, channel at volume 0. A failed call ends the test program through ERRCHECK.
     void startCapture();
     // Moves the clock on by `ms` and updates, `count` times.
     void step(double ms, int count = 1);

@@ -1,6 +1,6 @@
-// The engine on OpenAL's own devices when there are none to be had. OpenAL reads its driver
-// list once per process, so every case runs in a child process that sets it first; this test
-// program itself never calls OpenAL.
+// The engine on OpenAL's own devices when there are none to be had, and its devices when a
+// program ends without releasing it. OpenAL reads its driver list once per process, so every
+// case runs in a child process that sets it first; this test program itself never calls OpenAL.
 #include "audioengine/AudioEngine.h"
 #include "common/ErrorCheck.h"
 #include "support/AudioCapture.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,4 +97,37 @@ TEST(RealDevices, TheSteadyClockMovesChannelsOnByTheTimeBetweenUpdates)
     });
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.out, "0 0 0 0 35 0\n");
+}
+
+// A program that ends through its audio failure check releases nothing, yet every device is
+// closed on the way out: OpenAL Soft warns on standard error about any it finds still open
+// ("alc_cleanup: 1 device not closed"). Once with OpenAL's silent output device, once with the
+// test devices (the loopback output, and a recording from the synthetic microphone).
+TEST(RealDevices, AnExitThroughErrCheckLeavesNoDeviceOpen)
+{
+    const ChildResult viaDefault = withDrivers("null", [] {
+        FMOD_SYSTEM* system = nullptr;
+        ERRCHECK(FMOD_System_Create(&system));
+        ERRCHECK(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr));
+        ERRCHECK(FMOD_ERR_FILE_NOTFOUND);
+    });
+    const ChildResult viaLoopback = withDrivers("null", [] {
+        audioengine::TestDevices devices([](short* out, int frames, int) {
+            std::fill(out, out + frames, static_cast<short>(0));
+        });
+        FMOD_SYSTEM* system = nullptr;
+        FMOD_SOUND* sound = nullptr;
+        FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+        ERRCHECK(FMOD_System_Create(&system));
+        ERRCHECK(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, &devices));
+        ERRCHECK(FMOD_System_CreateSound(system, nullptr, 0x44A, &info, &sound));
+        ERRCHECK(FMOD_System_RecordStart(system, sound, true));
+        ERRCHECK(FMOD_ERR_FILE_NOTFOUND);
+    });
+    for (const ChildResult* r : {&viaDefault, &viaLoopback}) {
+        EXPECT_TRUE(r->exited);
+        EXPECT_EQ(r->exitCode, 255);
+        EXPECT_EQ(r->out, "FMOD error! (22) File not found. \n");
+        EXPECT_EQ(r->err, "");
+    }
 }

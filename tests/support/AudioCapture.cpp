@@ -1,5 +1,6 @@
 #include "support/AudioCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -13,57 +14,41 @@ audioengine::MicrophoneFn signalMicrophone(MicSignal signal)
     };
 }
 
-FMOD_CREATESOUNDEXINFO captureSoundInfo()
-{
-    FMOD_CREATESOUNDEXINFO info{};
-    info.cbsize = sizeof(FMOD_CREATESOUNDEXINFO);
-    info.numchannels = 1;
-    info.format = FMOD_SOUND_FORMAT_PCM16;
-    info.defaultfrequency = 44100;
-    info.length = 11025;
-    return info;
-}
-
-Capture startCapture(FMOD_SYSTEM* system)
-{
-    Capture c;
-    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
-    auto step = [&c](FMOD_RESULT r, const char* call) {
-        if (r != FMOD_OK) {
-            c.result = r;
-            c.failed = call;
-        }
-        return r == FMOD_OK;
-    };
-    step(FMOD_System_CreateSound(system, nullptr, kCaptureMode, &info, &c.sound), "FMOD_System_CreateSound") &&
-        step(FMOD_System_RecordStart(system, c.sound, true), "FMOD_System_RecordStart") &&
-        step(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, c.sound, false, &c.channel),
-             "FMOD_System_PlaySound") &&
-        step(FMOD_Channel_SetVolume(c.channel, 0.0f), "FMOD_Channel_SetVolume");
-    return c;
-}
-
-Capture startEngineWithCapture(FMOD_SYSTEM** system, audioengine::TestDevices* devices)
-{
-    Capture c;
-    if ((c.result = FMOD_System_Create(system)) != FMOD_OK)
-        c.failed = "FMOD_System_Create";
-    else if ((c.result = FMOD_System_Init(*system, 100, FMOD_INIT_NORMAL, devices)) != FMOD_OK)
-        c.failed = "FMOD_System_Init";
-    else
-        c = startCapture(*system);
-    return c;
-}
-
 void closeEngine(FMOD_SYSTEM** system, FMOD_SOUND* sound)
 {
     if (*system == nullptr)
         return;
-    FMOD_Sound_Release(sound);
-    FMOD_System_Close(*system);
-    FMOD_System_Release(*system);
+    stopMicrophone(*system, sound);
     *system = nullptr;
 }
+
+namespace {
+
+void layOver(const std::vector<float>& crafted, float* read, int n)
+{
+    std::copy_n(crafted.begin(), std::min(static_cast<size_t>(n), crafted.size()), read);
+}
+
+} // namespace
+
+void CraftedReads::set(const Values& samples, const Values& values)
+{
+    wave.assign(512, 0.0f);
+    for (const auto& [i, v] : samples)
+        wave[static_cast<size_t>(i)] = v;
+    spectrum.assign(8192, 0.0f);
+    for (const auto& [i, v] : values)
+        spectrum[static_cast<size_t>(i)] = v;
+}
+
+void CraftedReads::clear()
+{
+    wave.clear();
+    spectrum.clear();
+}
+
+void CraftedReads::overWave(float* read, int n) const { layOver(wave, read, n); }
+void CraftedReads::overSpectrum(float* read, int n) const { layOver(spectrum, read, n); }
 
 std::vector<float> renderFrames(FMOD_SYSTEM* system, double ms)
 {

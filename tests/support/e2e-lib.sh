@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the end-to-end scripts share, sourced by each after it has read its arguments into
 # case_name and program. Every program under test opens one window captioned "varnel".
 #
@@ -14,6 +15,10 @@
 #   quit_key     the key that ends the program; unset, quit sends SIGTERM, which SDL turns into the
 #                window's close request
 #   fail_logs    the files in $work that fail shows (default: out.txt err.txt)
+
+: "${case_name:?set case_name before sourcing e2e-lib.sh}"
+: "${program:?set program before sourcing e2e-lib.sh}"
+program_args=()
 
 e2e_init() {
   local scratch=${E2E_SCRATCH:-${TMPDIR:-/tmp}}
@@ -68,7 +73,9 @@ run_in_background() {
 # Starts the program and waits for its window; sets pid and wid.
 start_program() {
   run_in_background
-  wid=$(timeout 15 xdotool search --sync --name '^varnel$' 2>/dev/null | head -n1) || true
+  # The mapped window only: SDL first makes a window with the caption, which it replaces by
+  # another when the OpenGL visual differs from the screen's default.
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^varnel$' 2>/dev/null | head -n1) || true
   [[ -n $wid ]] || fail "no window with the caption \"varnel\""
   if [[ -n ${pointer:-} ]]; then
     # shellcheck disable=SC2086 # "X Y": two arguments
@@ -95,12 +102,29 @@ quit() {
     kill -TERM "$pid"
     how="the close request"
   fi
-  local status=0
+  local status
+  await_end "$how"
+  [[ $status == 0 ]] || fail "exit status $status after $how, expected 0"
+  expect_audio_devices_closed
+}
+
+# Waits up to 10 s for the program to end after WHAT, and fails, naming WHAT, when it does not;
+# sets status to its exit status.
+await_end() {
+  status=0
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $how"
+  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after $1"
   wait "$pid" || status=$?
   pid=
-  [[ $status == 0 ]] || fail "exit status $status after $how, expected 0"
+}
+
+# Checks that the program closed its audio devices on its way out, however it ended: OpenAL Soft
+# warns on standard error about every device still open when it is unloaded ("AL lib: (EE)
+# alc_cleanup: 1 device not closed").
+expect_audio_devices_closed() {
+  local warning
+  warning=$(grep -E 'alc_cleanup|devices? not closed' "$work/err.txt" || true)
+  [[ -z $warning ]] || fail "audio devices left open at exit: $warning"
 }
 
 # rec NAME SECONDS: records the speakers (the null sink's monitor) for SECONDS into $work/NAME.raw,
@@ -119,6 +143,7 @@ rec() {
 level() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1.raw" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'; }
 
 # Checks the window's caption ("varnel") and, when given ICON, its icon name.
+# shellcheck disable=SC2120 # ICON may be left out
 expect_window_names() {
   local name icon
   name=$(xprop -id "$wid" WM_NAME)
@@ -131,6 +156,7 @@ expect_window_names() {
 
 # Runs the program to its end, watching for a window until then; sets status, and windows to 1
 # when a window opened (else 0).
+# shellcheck disable=SC2034 # windows: the caller reads it
 run_watching_for_windows() {
   run_in_background
   windows=0
@@ -176,18 +202,40 @@ absent_display() {
   echo ":$n"
 }
 
-# Starts an X server without OpenGL (GLX) and points DISPLAY at it; its log is $work/xvfb.log.
-start_xvfb_without_glx() {
+# Starts an X server of our own, with OPTIONS added to its command line, and points DISPLAY at it;
+# sets xvfb_pid; its log is $work/xvfb.log. The script runs under with-desktop --no-x, which still
+# gives PulseAudio.
+start_xvfb() {
   exec 3>"$work/displayfd"
   # -noreset: SDL probes the display with one connection and then opens another; a server that
   # resets when its last client leaves may refuse the second.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do grep -q '[0-9]' "$work/displayfd" 2>/dev/null && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+  export DISPLAY
   for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+# Starts an X server without OpenGL (GLX), as start_xvfb.
+start_xvfb_without_glx() { start_xvfb -extension GLX; }
+
+# The X server goes away under the running program: Xlib ends it with its own message. Checks
+# that it ends within 10 s, not with status 0, and that it closed its audio devices on the way.
+x_server_gone() {
+  start_xvfb
+  start
+  sleep 1
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  local status
+  await_end "the X server went away"
+  echo "status $status, error: $(head -c 300 "$work/err.txt")"
+  ((status != 0)) || fail "exit status 0 after the X server went away"
+  expect_audio_devices_closed
 }
 
 # Runs the program to its end on an X server without OpenGL (the script runs under with-desktop
@@ -198,4 +246,13 @@ run_without_glx() {
   status=0
   run || status=$?
   echo "status $status, error: $(head -c 200 "$work/err.txt")"
+}
+
+# expect_fixed_size W H: checks that the window asks for exactly W x H pixels, so that it cannot
+# be resized.
+expect_fixed_size() {
+  local hints
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+  [[ $hints == *"minimum size: $1 by $2"* && $hints == *"maximum size: $1 by $2"* ]] ||
+    fail "the window may be resized: $hints"
 }

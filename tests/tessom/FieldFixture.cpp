@@ -4,14 +4,24 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "audioengine/TestDevices.h"
+#include "support/TempDir.h"
+#include "support/ToneFile.h"
 #include "common/Camera.h"
 #include "tessom/StartUp.h"
 
 int swapCount = 0;
+
+std::array<double, 3> onSphere(double azimuth, double elevation)
+{
+    const double a = azimuth * kRad, e = elevation * kRad;
+    return {kSphereRadius * std::cos(e) * std::cos(a), kSphereRadius * std::sin(e),
+            -kSphereRadius * std::cos(e) * std::sin(a)};
+}
 
 // display() ends with SDL's buffer swap; there is no window here, only a count.
 void SDL_GL_SwapBuffers(void)
@@ -152,6 +162,18 @@ bool FieldTest::marked(SoundSource* s)
     EXPECT_EQ(colour[1], 1.0f);
     EXPECT_EQ(colour[0], colour[2]);
     return colour[0] == 1.0f;
+}
+
+void FieldTest::toneSound(int index, double hz)
+{
+    const TempDir temp("tessom-test");
+    const std::string path = temp.path("tone.aif");
+    writeToneFile(path, hz, 1.0, 12000.0 / 32767);
+    ASSERT_EQ(FMOD_Sound_Release(sounds[index]), FMOD_OK);
+    ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, path.c_str(), FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL, nullptr,
+                                      &sounds[index]),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sounds[index], 1.0f, 1000.0f), FMOD_OK);
 }
 
 void FieldTest::placeListener(float azimuth, float elevation, float ms)

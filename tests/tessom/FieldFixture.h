@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@
 
 // How many times display() swapped the buffers (the tests stand in for SDL's swap).
 extern int swapCount;
+
+// Radians in a degree.
+constexpr double kRad = 3.141592653589793 / 180;
+
+// Where an emitter or the listener at these angles (degrees) stands on the sphere:
+// (r cos e cos a, r sin e, -r cos e sin a) for azimuth a, elevation e and the sphere's radius r.
+std::array<double, 3> onSphere(double azimuth, double elevation);
 
 class FieldTest : public ::testing::Test
 {
@@ -33,6 +41,9 @@ protected:
               const std::vector<std::pair<int, std::pair<float, float>>>& place = {});
     // Whether an emitter is marked: the colour its marker is drawn in (white or green).
     static bool marked(SoundSource* s);
+    // Replaces sounds[index] with a steady tone of `hz` (peak 12000 in 16-bit units), loaded as
+    // the program loads its sounds.
+    void toneSound(int index, double hz);
     // Puts the listener at these angles through updateListener (frame time `ms`).
     static void placeListener(float azimuth, float elevation, float ms = 10);
 

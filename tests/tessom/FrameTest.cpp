@@ -2,38 +2,35 @@
 // reading.
 #include "FieldFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "audioengine/Engine.h"
 #include "audioengine/TestDevices.h"
 #include "common/Camera.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
-SDL_Event key(Uint8 type, SDLKey sym)
+std::vector<std::vector<SDL_Event>> batches;
+std::vector<Uint32> readings;
+size_t batch = 0, inBatch = 0, readCount = 0;
+
+int scriptedPoll(SDL_Event* event)
 {
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
+    if (batch < batches.size() && inBatch < batches[batch].size()) {
+        *event = batches[batch][inBatch++];
+        return 1;
+    }
+    batch++;  // this frame's batch is drained: the next poll is the next frame's
+    inBatch = 0;
+    return 0;
 }
 
-SDL_Event mouse(Uint8 type, Uint8 button, Uint16 x, Uint16 y)
+Uint32 scriptedClock()
 {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = type;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.type = type;
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
+    return readCount < readings.size() ? readings[readCount++] : readings.back();
 }
 
 } // namespace
@@ -88,15 +85,18 @@ TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUp
     EXPECT_EQ(timeThen, 250u);
     EXPECT_FLOAT_EQ(velocity[0], 2.0f);
     EXPECT_FLOAT_EQ(lightRot[1], 0.2f);
-    EXPECT_NEAR(listenerpos.y, 10 * std::sin(0.2 * 3.141592653589793 / 180), 1e-5);
+    EXPECT_NEAR(listenerpos.y, onSphere(0, 0.2)[1], 1e-5);
     EXPECT_NEAR(listenervel.x, listenerpos.x * 1000 / 250, 1e-3);
     EXPECT_TRUE(marked(SoundSourceArray[7]));
     EXPECT_FALSE(marked(SoundSourceArray[0]));
     EXPECT_EQ(audioengine::mixedChannelCount(fmodSystem), 5) << "the engine was updated";
     // After the listener moved: of the five channels it mixes, one is that of emitter 7, the
     // nearest (from the origin all 50 were equally far, and the lowest five would win).
-    EXPECT_TRUE(audioengine::findSystem(fmodSystem)->slots[7]->selected)
-        << "the engine was updated before the listener was placed";
+    const std::vector<audioengine::ChannelState> playing = audioengine::playingChannels(fmodSystem);
+    const auto nearest = std::find_if(playing.begin(), playing.end(),
+                                      [](const audioengine::ChannelState& c) { return c.position.x > 0; });
+    ASSERT_NE(nearest, playing.end());
+    EXPECT_TRUE(nearest->mixed) << "the engine was updated before the listener was placed";
     EXPECT_EQ(swapCount, 1);
 
     // The next frame steps by the difference, also across the clock's wrap.
@@ -107,4 +107,32 @@ TEST_F(FieldTest, AFrameStepsByTheUnsignedTimeSinceThePreviousReadingThenMarksUp
     EXPECT_EQ(timeThen, 0x10u);
     EXPECT_FLOAT_EQ(velocity[0], 2.336f);
     EXPECT_EQ(swapCount, 3);
+}
+
+// The loop as the program runs it: a marker line a frame, each frame's events, and a time step
+// from the reading before, carried from frame to frame. The close request ends the loop after the
+// frame it arrives in, whose later events still count.
+TEST_F(FieldTest, TheLoopCarriesTheClockFromFrameToFrameUntilTheCloseRequest)
+{
+    fill(180, 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    batches = {{key(SDL_KEYDOWN, SDLK_UP)}, {}, {key(SDL_KEYUP, SDLK_UP)}, {quit, key(SDL_KEYDOWN, SDLK_RIGHT)}, {}};
+    readings = {250, 300, 400, 500, 600};
+    batch = inBatch = readCount = 0;
+
+    testing::internal::CaptureStdout();
+    runFrames(scriptedPoll, scriptedClock);
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    std::string markers;
+    for (int frame = 0; frame < 4; frame++)
+        markers += "\n NEW FRAME \n\n";
+    EXPECT_EQ(printed, markers);
+    EXPECT_EQ(swapCount, 4);
+    EXPECT_EQ(readCount, 4u) << "one clock reading a frame";
+    // Up held for frames of 250 and 50 ms (speed 2.4), released for 100 and 100 ms.
+    EXPECT_FLOAT_EQ(velocity[0], 0.8f);
+    EXPECT_FLOAT_EQ(lightRot[1], 0.1f * (2.0f + 2.4f + 1.6f + 0.8f));
+    EXPECT_FLOAT_EQ(velocity[3], 0.8f) << "Right, pressed after the close request, counts in that frame";
 }

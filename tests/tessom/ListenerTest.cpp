@@ -2,15 +2,11 @@
 // and velocity, and what the audio engine makes of them (updateListener).
 #include "FieldFixture.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
-#include "support/TempDir.h"
-#include "support/ToneFile.h"
-
 namespace {
-
-const double kRad = 3.141592653589793 / 180;
 
 void frames(int count, float ms)
 {
@@ -64,11 +60,11 @@ TEST_F(FieldTest, ATurnIsATenthOfTheSpeedPerFrameWhateverTheFrameTime)
     EXPECT_NEAR(lightRot[0], 0.4f, 1e-6);
 }
 
-TEST_F(FieldTest, ElevationStopsAtExactly85And0WhileTheAzimuthIsNeverWrapped)
+TEST_F(FieldTest, ElevationStopsAtExactlyTheTopAnd0WhileTheAzimuthIsNeverWrapped)
 {
     upPressed = true;
     frames(400, 10);
-    EXPECT_EQ(lightRot[1], 85.0f);
+    EXPECT_EQ(lightRot[1], static_cast<float>(kMaxElevation));
     upPressed = false;
     downPressed = true;
     frames(400, 10);
@@ -96,14 +92,14 @@ TEST_F(FieldTest, UpAndDownHeldTogetherCancelOut)
 
 TEST_F(FieldTest, ListenerStandsOnTheSphereAtItsAngles)
 {
-    const float angles[][2] = {{0, 0}, {90, 0}, {270, 45}, {0, 85}, {360, 0}, {-45, 30}, {725, 10}};
+    const float angles[][2] = {{0, 0}, {90, 0}, {270, 45}, {0, kMaxElevation}, {360, 0}, {-45, 30}, {725, 10}};
     for (const auto& a : angles) {
         SCOPED_TRACE(testing::Message() << "azimuth " << a[0] << ", elevation " << a[1]);
         placeListener(a[0], a[1]);
-        const double e = a[1] * kRad, z = a[0] * kRad;
-        EXPECT_NEAR(listenerpos.x, 10 * std::cos(e) * std::cos(z), 1e-5);
-        EXPECT_NEAR(listenerpos.y, 10 * std::sin(e), 1e-5);
-        EXPECT_NEAR(listenerpos.z, -10 * std::cos(e) * std::sin(z), 1e-5);
+        const std::array<double, 3> want = onSphere(a[0], a[1]);
+        EXPECT_NEAR(listenerpos.x, want[0], 1e-5);
+        EXPECT_NEAR(listenerpos.y, want[1], 1e-5);
+        EXPECT_NEAR(listenerpos.z, want[2], 1e-5);
         EXPECT_EQ(lightPosXLast, listenerpos.x);
         EXPECT_EQ(lightPosYLast, listenerpos.y);
         EXPECT_EQ(lightPosZLast, listenerpos.z);
@@ -114,55 +110,63 @@ TEST_F(FieldTest, ListenerStandsOnTheSphereAtItsAngles)
 
 TEST_F(FieldTest, VelocityIsTheMoveSinceThePreviousFrameInUnitsPerSecond)
 {
-    // The first frame jumps from the origin.
+    // The first frame jumps from the origin onto the x axis.
     placeListener(0, 0, 250);
-    EXPECT_FLOAT_EQ(listenervel.x, 40.0f);
+    EXPECT_FLOAT_EQ(listenervel.x, kSphereRadius * 1000 / 250);
     EXPECT_EQ(listenervel.y, 0.0f);
     EXPECT_EQ(listenervel.z, 0.0f);
 
     placeListener(0, 0, 20);
     EXPECT_EQ(listenervel.x, 0.0f);
 
-    placeListener(90, 0, 500);  // (10, 0, 0) to (0, 0, -10) in half a second
-    EXPECT_NEAR(listenervel.x, -20.0f, 1e-4);
-    EXPECT_NEAR(listenervel.y, 0.0f, 1e-4);
-    EXPECT_NEAR(listenervel.z, -20.0f, 1e-4);
+    // A quarter turn round in half a second, then up by 30 degrees in a quarter of a second.
+    struct Move
+    {
+        float azimuth, elevation, ms;
+    };
+    std::array<double, 3> from = onSphere(0, 0);
+    for (const Move& m : {Move{90, 0, 500}, Move{90, 30, 250}}) {
+        SCOPED_TRACE(testing::Message() << "to azimuth " << m.azimuth << ", elevation " << m.elevation);
+        placeListener(m.azimuth, m.elevation, m.ms);
+        const std::array<double, 3> to = onSphere(m.azimuth, m.elevation);
+        EXPECT_NEAR(listenervel.x, (to[0] - from[0]) * 1000 / m.ms, 1e-5 * kSphereRadius);
+        EXPECT_NEAR(listenervel.y, (to[1] - from[1]) * 1000 / m.ms, 1e-5 * kSphereRadius);
+        EXPECT_NEAR(listenervel.z, (to[2] - from[2]) * 1000 / m.ms, 1e-5 * kSphereRadius);
+        from = to;
+    }
 }
 
-// The engine hears the emitters from where updateListener put the listener.
-TEST_F(FieldTest, EngineHearsAnEmitterAtTheListenerFarLouderThanOneAtItsAntipode)
+// The engine hears the emitters from where updateListener put the listener: in full within one
+// unit, fading as the inverse of the distance beyond, so that at the listener's antipode, the
+// sphere's diameter away, the emitter is heard at its amplitude divided by the diameter.
+TEST_F(FieldTest, EngineHearsAnEmitterAtTheAntipodeFadedByTheDiameter)
 {
-    emitter(0, 0, 0);
-    placeListener(0, 0);
-    placeListener(0, 0);  // at rest
-    render(100);
-    const double near = rms(render(300), 0) + rms(render(300), 1);
-
-    placeListener(180, 0);
-    placeListener(180, 0);
-    render(100);
-    const double far = rms(render(300), 0) + rms(render(300), 1);
-    std::printf("distance 0: %g, distance 20: %g\n", near, far);
+    emitter(270, 0, 0);  // on the z axis: straight ahead of the listener at its antipode
+    // Both output channels together (the panning shares the amplitude between them).
+    auto level = [this] {
+        render(100);
+        const std::vector<float> out = render(1000);  // the whole of the sound, once round
+        return std::hypot(rms(out, 0), rms(out, 1));
+    };
+    placeListener(270, 0);
+    placeListener(270, 0);  // at rest
+    const double near = level();
+    placeListener(90, 0);
+    placeListener(90, 0);
+    const double far = level();
+    std::printf("distance 0: %g, distance %g: %g, ratio %g\n", near, static_cast<double>(kSphereDiameter), far,
+                near / far);
     EXPECT_GT(near, 0.01);
-    EXPECT_GT(near, 10 * far);
-    EXPECT_GT(far, 0.0);
+    EXPECT_NEAR(near / far, kSphereDiameter, 0.025 * kSphereDiameter);
 }
 
 // Two frames in the same millisecond: the velocity handed over is not finite, and the engine
 // takes it as a listener at rest (no doppler shift, no failure).
 TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
 {
-    {
-        const TempDir temp("tessom-test");
-        const std::string tonePath = temp.path("tone.aif");
-        writeToneFile(tonePath, 1000, 1.0, 12000.0 / 32767);  // 12000 in 16-bit units
-        ASSERT_EQ(FMOD_Sound_Release(sounds[0]), FMOD_OK);
-        ASSERT_EQ(FMOD_System_CreateSound(fmodSystem, tonePath.c_str(),
-                                          FMOD_SOFTWARE | FMOD_3D | FMOD_LOOP_NORMAL, nullptr, &sounds[0]),
-                  FMOD_OK);
-    }
-    ASSERT_EQ(FMOD_Sound_Set3DMinMaxDistance(sounds[0], 1.0f, 1000.0f), FMOD_OK);
-    emitter(0, 0, 0);  // at (10, 0, 0)
+    toneSound(0, 1000);
+    ASSERT_FALSE(HasFatalFailure());
+    emitter(0, 0, 0);  // on the x axis
 
     placeListener(90, 0, 1000);
     placeListener(90, 0, 1000);
@@ -177,13 +181,20 @@ TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
     render(100);
     const double zeroStep = zeroCrossingFrequency(render(300), 0);
 
-    // The same move spread over 10 ms is heard higher.
+    // The same move spread over 10 ms is heard higher: by the listener's speed toward the emitter
+    // against a speed of sound of 340 units per second.
     placeListener(40, 0, 10);
     render(20);
     const double moving = zeroCrossingFrequency(render(100), 0);
+    const double dx = kSphereRadius - listenerpos.x, dy = -listenerpos.y, dz = -listenerpos.z;
+    const double toward = (listenervel.x * dx + listenervel.y * dy + listenervel.z * dz) / std::hypot(dx, dy, dz);
+    const double heard = 1000 * (340 + toward) / 340;
 
-    std::printf("at rest %.1f Hz, zero frame time %.1f Hz, moving %.1f Hz\n", still, zeroStep, moving);
+    std::printf("at rest %.1f Hz, zero frame time %.1f Hz, moving %.1f Hz (%.1f expected)\n", still, zeroStep,
+                moving, heard);
     EXPECT_NEAR(still, 1000, 2);
     EXPECT_NEAR(zeroStep, 1000, 2);
-    EXPECT_GT(moving, 1020);
+    const double tolerance = 10;
+    EXPECT_GT(heard, 1000 + 5 * tolerance) << "too slow a move to tell";
+    EXPECT_NEAR(moving, heard, tolerance);
 }

@@ -19,7 +19,7 @@ struct Case
 
 } // namespace
 
-TEST_F(FieldTest, NearestEmitterIsMarkedTheLowerIndexOnATieAndNoneWhenNoneIsNearerThan20)
+TEST_F(FieldTest, NearestEmitterIsMarkedTheLowerIndexOnATieAndNoneWhenNoneIsNearerThanTheDiameter)
 {
     const Case cases[] = {
         {"every emitter at the antipode", {}, -1},
@@ -27,16 +27,16 @@ TEST_F(FieldTest, NearestEmitterIsMarkedTheLowerIndexOnATieAndNoneWhenNoneIsNear
         {"the nearer of two", {{3, {120, 0}}, {10, {60, 0}}}, 10},
         {"a tie", {{20, {30, 20}}, {5, {30, 20}}}, 5},
         {"one at the listener", {{3, {1, 0}}, {49, {0, 0}}}, 49},
-        {"the first of many just nearer than 20", {{0, {179, 0}}, {1, {179, 0}}}, 0},
+        {"the first of many just nearer than the diameter", {{0, {179, 0}}, {1, {179, 0}}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        placeListener(0, 0);  // at (10, 0, 0); the antipode is (-10, 0, 0)
+        placeListener(0, 0);  // on the positive x axis; the antipode is on the negative one
         fill(180, 0, c.place);
         for (SoundSource* s : SoundSourceArray)
             s->activate();  // a stale marking must go
         if (c.marked != 0) {
-            ASSERT_GE(SoundSourceArray[0]->isLive(0), 20.0f);
+            ASSERT_GE(SoundSourceArray[0]->isLive(0), kSphereDiameter);
         }
 
         updateSounds();

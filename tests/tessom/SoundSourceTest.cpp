@@ -7,37 +7,30 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <regex>
 #include <set>
 
 namespace {
 
-const double kRad = 3.141592653589793 / 180;
-
-// Where an emitter or the listener at these angles stands: 10 units out on the sphere.
-std::array<double, 3> onSphere(double azimuth, double elevation)
-{
-    return {10 * std::cos(elevation * kRad) * std::cos(azimuth * kRad), 10 * std::sin(elevation * kRad),
-            -10 * std::cos(elevation * kRad) * std::sin(azimuth * kRad)};
-}
-
 struct Place
 {
     float azimuth, elevation;
-    double x, y, z;  // NaN: from the formula
+    double x, y, z;  // in radii of the sphere; NaN: from the formula
 };
 
 const double kFormula = std::nan("");
 const Place kPlaces[] = {
-    {0, 0, 10, 0, 0},
-    {90, 0, 0, 0, -10},
-    {270, 45, 0, 7.0711, 7.0711},
-    {0, 85, 0.8716, 9.9619, 0},
-    {360, 0, 10, 0, 0},
-    {360, 85, 0.8716, 9.9619, 0},
+    {0, 0, 1, 0, 0},
+    {90, 0, 0, 0, -1},
+    {270, 45, 0, 0.70710678, 0.70710678},
+    {0, 85, 0.08715574, 0.99619470, 0},
+    {360, 0, 1, 0, 0},
+    {360, 85, 0.08715574, 0.99619470, 0},
     {123, 37, kFormula, kFormula, kFormula},
     {301, 12, kFormula, kFormula, kFormula},
-    {180, 0, -10, 0, 0},
+    {180, 0, -1, 0, 0},
 };
 
 } // namespace
@@ -53,23 +46,25 @@ TEST_F(FieldTest, EmitterStandsOnTheSphereAtItsAnglesAndPrintsWhere)
         ASSERT_TRUE(std::regex_match(printed, lines)) << printed;
         double x, y, z;
         ASSERT_EQ(std::sscanf(printed.c_str(), "pos.x = %lf\npos.y = %lf\npos.z = %lf", &x, &y, &z), 3);
-        std::array<double, 3> want = std::isnan(p.x) ? onSphere(p.azimuth, p.elevation)
-                                                     : std::array<double, 3>{p.x, p.y, p.z};
-        const double tolerance = std::isnan(p.x) ? 1e-5 : 5e-5;
-        EXPECT_NEAR(x, want[0], tolerance);
-        EXPECT_NEAR(y, want[1], tolerance);
-        EXPECT_NEAR(z, want[2], tolerance);
+        const std::array<double, 3> want =
+            std::isnan(p.x) ? onSphere(p.azimuth, p.elevation)
+                            : std::array<double, 3>{kSphereRadius * p.x, kSphereRadius * p.y, kSphereRadius * p.z};
+        EXPECT_NEAR(x, want[0], 1e-5);
+        EXPECT_NEAR(y, want[1], 1e-5);
+        EXPECT_NEAR(z, want[2], 1e-5);
     }
 }
 
-TEST_F(FieldTest, EmitterAtAzimuthAndElevationZeroPrintsTenAndTwoZeros)
+TEST_F(FieldTest, EmitterAtAzimuthAndElevationZeroPrintsTheRadiusAndTwoZeros)
 {
     std::string printed;
     emitter(0, 0, 0, &printed);
-    EXPECT_EQ(printed, "pos.x = 10.000000\npos.y = 0.000000\npos.z = 0.000000\n");
+    char x[40];
+    std::snprintf(x, sizeof x, "pos.x = %f\n", static_cast<double>(kSphereRadius));
+    EXPECT_EQ(printed, std::string(x) + "pos.y = 0.000000\npos.z = 0.000000\n");
 }
 
-TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTwentyAtItsAntipodeWhateverTheArgument)
+TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTheDiameterAtItsAntipodeWhateverTheArgument)
 {
     SoundSource* s = emitter(270, 45, 0);
     placeListener(270, 45);
@@ -77,7 +72,7 @@ TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTwentyAtItsAntipodeWhateverTheAr
 
     SoundSource* t = emitter(0, 0, 1);
     placeListener(180, 0);
-    EXPECT_FLOAT_EQ(t->isLive(20), 20.0f);
+    EXPECT_FLOAT_EQ(t->isLive(20), kSphereDiameter);
     EXPECT_EQ(t->isLive(-3), t->isLive(20));
     EXPECT_EQ(t->isLive(1e30f), t->isLive(20));
 
@@ -87,15 +82,37 @@ TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTwentyAtItsAntipodeWhateverTheAr
     EXPECT_NEAR(s->isLive(0), std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 1e-5);
 }
 
+// `new` may hand an emitter memory that holds anything: whatever stood where its velocity goes,
+// it stands still and is heard at its sound's own pitch.
+TEST_F(FieldTest, AnEmitterBuiltOnLeftoverMemoryStandsStill)
+{
+    toneSound(0, 1000);
+    ASSERT_FALSE(HasFatalFailure());
+    alignas(SoundSource) unsigned char memory[sizeof(SoundSource)];
+    std::memset(memory, 0x42, sizeof memory);  // 48.6 in every float
+    testing::internal::CaptureStdout();
+    new (memory) SoundSource(0, 0, 0);  // on the x axis, never deleted, as in the program
+    testing::internal::GetCapturedStdout();
+
+    placeListener(90, 0);
+    placeListener(90, 0);  // at rest on the negative z axis
+    render(100);
+    const double heard = zeroCrossingFrequency(render(300), 0);
+    std::printf("heard at %.1f Hz\n", heard);
+    EXPECT_NEAR(heard, 1000, 2);
+}
+
 // The marker through OpenGL's feedback mode: the triangles it makes, in eye space, and their colour.
 TEST_F(FieldTest, MarkerIsAnOpenPyramidOfThreeTrianglesWhiteWhenMarkedGreenOtherwise)
 {
-    SoundSource* s = emitter(90, 0, 0);  // at (0, 0, -10)
+    SoundSource* s = emitter(90, 0, 0);  // on the negative z axis
 
-    // An orthographic view of the box -20..20, so that window coordinates map straight back.
+    // An orthographic view of a box that holds the sphere, so that window coordinates map
+    // straight back.
+    const double box = kSphereDiameter;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-20, 20, -20, 20, -20, 20);
+    glOrtho(-box, box, -box, box, -box, box);
     glMatrixMode(GL_MODELVIEW);
 
     for (bool active : {true, false}) {
@@ -126,12 +143,12 @@ TEST_F(FieldTest, MarkerIsAnOpenPyramidOfThreeTrianglesWhiteWhenMarkedGreenOther
         const float corners[5][3] = {{0, 1, 0}, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
         std::array<std::array<double, 3>, 5> eye;
         for (int c = 0; c < 5; c++) {
-            const double v[4] = {0.2 * corners[c][0], 0.2 * corners[c][1], -10 + 0.2 * corners[c][2], 1};
+            const double v[4] = {0.2 * corners[c][0], 0.2 * corners[c][1], -kSphereRadius + 0.2 * corners[c][2], 1};
             for (int r = 0; r < 3; r++)
                 eye[c][r] = before[r] * v[0] + before[4 + r] * v[1] + before[8 + r] * v[2] + before[12 + r] * v[3];
         }
         auto cornerAt = [&](const GLfloat* w) {
-            const double p[3] = {(w[0] / 600.0 - 1) * 20, (w[1] / 300.0 - 1) * 20, -(2 * w[2] - 1) * 20};
+            const double p[3] = {(w[0] / 600.0 - 1) * box, (w[1] / 300.0 - 1) * box, -(2 * w[2] - 1) * box};
             for (int c = 0; c < 5; c++)
                 if (std::fabs(p[0] - eye[c][0]) < 1e-3 && std::fabs(p[1] - eye[c][1]) < 1e-3 &&
                     std::fabs(p[2] - eye[c][2]) < 1e-3)

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -12,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "audioengine/Engine.h"
+#include "audioengine/TestDevices.h"
 #include "common/Camera.h"
 #include "tessom/StartUp.h"
 
 namespace {
-
-const double kRad = 3.141592653589793 / 180;
 
 // The samples of a sound file, as floats.
 std::vector<float> fileSamples(const std::string& path)
@@ -35,30 +34,47 @@ std::vector<float> fileSamples(const std::string& path)
 
 } // namespace
 
-TEST_F(FieldTest, EngineMixesFiveOfAThousandChannelsAndFileNIsSoundNMinusOneLoopingIn3D)
+// The engine as a user meets it: only the five most audible channels are mixed, and a thousand
+// channels can play at once.
+TEST_F(FieldTest, EngineMixesFiveOfAThousandChannels)
 {
-    const audioengine::System* system = audioengine::findSystem(fmodSystem);
-    ASSERT_NE(system, nullptr);
-    EXPECT_EQ(system->softwareChannels, 5);
-    EXPECT_EQ(system->slots.size(), 1000u);
-    EXPECT_EQ(system->dopplerScale, 1.0f);
-    EXPECT_EQ(system->distanceFactor, 1.0f);
-    EXPECT_EQ(system->rolloffScale, 1.0f);
+    for (int i = 0; i < 1000; i++) {
+        FMOD_CHANNEL* channel = nullptr;
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sounds[i % kNumSounds], false, &channel),
+                  FMOD_OK)
+            << "channel " << i;
+    }
+    FMOD_CHANNEL* oneMore = nullptr;
+    EXPECT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sounds[0], false, &oneMore),
+              FMOD_ERR_CHANNEL_ALLOC);
+    FMOD_System_Update(fmodSystem);
+    EXPECT_EQ(audioengine::mixedChannelCount(fmodSystem), 5);
+}
+
+// File N plays as sound N-1, and goes on playing past its end: what a channel plays is a run of
+// that file's samples, wrapping round from its end to its start.
+TEST_F(FieldTest, FileNPlaysAsSoundNMinusOneRoundAndRound)
+{
+    FMOD_CHANNEL* channels[kNumSounds];
+    for (int i = 0; i < kNumSounds; i++)
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sounds[i], false, &channels[i]), FMOD_OK);
+    render(1500);  // longer than any of the files
 
     for (int i = 0; i < kNumSounds; i++) {
         SCOPED_TRACE(testing::Message() << "sounds[" << i << "]");
-        const audioengine::Sound* sound = audioengine::findSound(sounds[i]);
-        ASSERT_NE(sound, nullptr);
-        EXPECT_TRUE(sound->is3D);
-        EXPECT_TRUE(sound->loop);
-        EXPECT_EQ(sound->minDistance, 1.0f);
-        EXPECT_EQ(sound->maxDistance, 1000.0f);
         const std::vector<float> file =
             fileSamples(std::string(TESSOM_SOUNDS_DIR) + "/gameSounds" + std::to_string(i + 1) + ".aif");
-        ASSERT_FALSE(file.empty());
-        ASSERT_EQ(sound->data.size(), file.size());
-        for (size_t n = 0; n < file.size(); n += 97)
-            ASSERT_NEAR(sound->data[n], file[n], 1e-6) << "sample " << n;
+        ASSERT_GT(file.size(), 0u);
+        float wave[512];
+        ASSERT_EQ(FMOD_Channel_GetWaveData(channels[i], wave, 512, 0), FMOD_OK) << "it stopped at its end";
+        bool found = false;
+        for (size_t from = 0; from < file.size() && !found; from++) {
+            int k = 0;
+            while (k < 512 && std::fabs(file[(from + static_cast<size_t>(k)) % file.size()] - wave[k]) < 1e-6f)
+                k++;
+            found = k == 512;
+        }
+        EXPECT_TRUE(found) << "it does not play gameSounds" << i + 1 << ".aif";
     }
 }
 
@@ -105,20 +121,24 @@ TEST_F(FieldTest, CameraStartsFifteenUnitsBackLevelWithTheGridTurnedAThousandthO
     EXPECT_EQ(cam_ty, 0.0f);
 }
 
-// The scene through OpenGL's feedback mode, seen from straight above: the grid's lines and the
-// listener's disc in world coordinates.
-TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
+// The scene through OpenGL's feedback mode, seen from straight above: the grid's lines, the
+// listener's disc and the emitters' markers in world coordinates.
+TEST_F(FieldTest, SceneHasTheGridFromMinus10To10TheListenersDiscFlatAroundItAndEveryMarker)
 {
-    fill(90, 0);
+    for (int i = 0; i < kNumSources; i++)
+        SoundSourceArray[i] =
+            emitter(static_cast<float>(7 * i), static_cast<float>(13 * i % kEmitterElevations), i % kNumSounds);
     placeListener(30, 20);
     updateSounds();
+    glColor3f(0, 0, 1);  // whatever colour the frame before ended with
     cam_zoom = 0;  // no camera: the model-view matrix is the identity
     cam_roty = 0;
-    // Orthographic over -20..20, looking down the y axis: window x is world x, window y is -z,
-    // depth is y.
+    // Orthographic over a box that holds the sphere, looking down the y axis: window x is world x,
+    // window y is -z, depth is y.
+    const double box = kSphereDiameter;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-20, 20, -20, 20, -20, 20);
+    glOrtho(-box, box, -box, box, -box, box);
     glRotatef(90, 1, 0, 0);
     glMatrixMode(GL_MODELVIEW);
 
@@ -130,13 +150,14 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
     ASSERT_GT(size, 0);
 
     using Point = std::array<long, 3>;  // world coordinates in thousandths
-    auto world = [](const GLfloat* w) {
-        return Point{std::lround((w[0] / 600.0 - 1) * 20000), std::lround(-(2 * w[2] - 1) * 20000),
-                     std::lround(-(w[1] / 300.0 - 1) * 20000)};
+    auto world = [box](const GLfloat* w) {
+        return Point{std::lround((w[0] / 600.0 - 1) * box * 1000), std::lround(-(2 * w[2] - 1) * box * 1000),
+                     std::lround(-(w[1] / 300.0 - 1) * box * 1000)};
     };
     std::set<std::set<Point>> lines;
     std::set<Point> disc;
     double discArea = 0;
+    std::vector<Point> apexes;  // of each marker's triangles: its highest corner
     for (int i = 0; i < size;) {
         const GLfloat token = buffer[i];
         if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
@@ -155,6 +176,12 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
                     disc.insert(world(v + 7 * k));
                 const Point a = world(v), b = world(v + 7), c = world(v + 14);
                 discArea += std::fabs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2e6;
+            } else {
+                Point apex = world(v);
+                for (int k = 1; k < n; k++)
+                    if (world(v + 7 * k)[1] > apex[1])
+                        apex = world(v + 7 * k);
+                apexes.push_back(apex);
             }
             i += 2 + 7 * n;
         }
@@ -176,6 +203,19 @@ TEST_F(FieldTest, GridRunsFromMinus10To10AndTheListenersDiscLiesFlatAroundIt)
     }
     EXPECT_EQ(disc, corners);
     EXPECT_NEAR(discArea, 5 * std::sin(36 * kRad), 0.01) << "a filled decagon of radius 1";
+
+    // Three triangles for each emitter, their apex 0.2 above where it stands.
+    EXPECT_EQ(apexes.size(), 3u * kNumSources);
+    for (int i = 0; i < kNumSources; i++) {
+        SCOPED_TRACE(testing::Message() << "emitter " << i);
+        std::array<double, 3> want = onSphere(7 * i, 13 * i % kEmitterElevations);
+        want[1] += 0.2;
+        const long found = std::count_if(apexes.begin(), apexes.end(), [&](const Point& p) {
+            return std::fabs(p[0] / 1000.0 - want[0]) < 2e-3 && std::fabs(p[1] / 1000.0 - want[1]) < 2e-3 &&
+                   std::fabs(p[2] / 1000.0 - want[2]) < 2e-3;
+        });
+        EXPECT_EQ(found, 3);
+    }
 }
 
 namespace {
@@ -189,16 +229,23 @@ int scriptedDraw()
 
 } // namespace
 
-TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThreeDrawsInTurn)
+TEST_F(FieldTest, EmittersTakeTheirAzimuthElevationAndSoundFromThreeDrawsInTurn)
 {
     struct Case
     {
         int draws[3];
         int y, z, sound;
     };
+    // The highest of each: whole-degree azimuths 0 to 360, elevations 0 to the listener's top,
+    // sounds 0 to 16; one more draws the lowest again.
+    const int a = kEmitterAzimuths - 1, e = kMaxElevation, s = kNumSounds - 1;
     const Case cases[] = {
-        {{0, 0, 0}, 0, 0, 0},          {{360, 85, 16}, 360, 85, 16},  {{361, 86, 17}, 0, 0, 0},
-        {{721, 171, 33}, 360, 85, 16}, {{180, 40, 5}, 180, 40, 5},    {{90, 10, 12}, 90, 10, 12},
+        {{0, 0, 0}, 0, 0, 0},
+        {{a, e, s}, a, e, s},
+        {{a + 1, e + 1, s + 1}, 0, 0, 0},
+        {{2 * a + 1, 2 * e + 1, 2 * s + 1}, a, e, s},
+        {{180, 40, 5}, 180, 40, 5},
+        {{90, 10, 12}, 90, 10, 12},
     };
     script.clear();
     scripted = 0;
@@ -211,8 +258,10 @@ TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThr
     made.insert(made.end(), SoundSourceArray, SoundSourceArray + kNumSources);
     EXPECT_EQ(scripted, script.size());
 
-    const audioengine::System* system = audioengine::findSystem(fmodSystem);
-    ASSERT_NE(system, nullptr);
+    // Each emitter's channel plays the sound drawn for it, unpaused, from where it stands: every
+    // playing channel is one emitter's.
+    std::vector<audioengine::ChannelState> playing = audioengine::playingChannels(fmodSystem);
+    EXPECT_EQ(playing.size(), static_cast<size_t>(kNumSources));
     const char* at = printed.c_str();
     for (int i = 0; i < kNumSources; i++) {
         SCOPED_TRACE(testing::Message() << "emitter " << i);
@@ -226,18 +275,17 @@ TEST_F(FieldTest, EmittersTakeAzimuth0To360Elevation0To85AndTheirOwnSoundFromThr
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(z, c.z);
         EXPECT_EQ(sound, c.sound);
-        EXPECT_NEAR(x, 10 * std::cos(c.z * kRad) * std::cos(c.y * kRad), 1e-5);
-        EXPECT_NEAR(py, 10 * std::sin(c.z * kRad), 1e-5);
-        EXPECT_NEAR(pz, -10 * std::cos(c.z * kRad) * std::sin(c.y * kRad), 1e-5);
+        const std::array<double, 3> want = onSphere(c.y, c.z);
+        EXPECT_NEAR(x, want[0], 1e-5);
+        EXPECT_NEAR(py, want[1], 1e-5);
+        EXPECT_NEAR(pz, want[2], 1e-5);
 
-        // Its channel, the engine's i-th, plays the sound drawn for it from where it stands.
-        const audioengine::Channel* channel = system->slots[i].get();
-        ASSERT_TRUE(channel && channel->active());
-        EXPECT_EQ(channel->sound->handle, sounds[c.sound]);
-        EXPECT_FALSE(channel->paused);
-        EXPECT_NEAR(channel->position.x, x, 1e-5);
-        EXPECT_NEAR(channel->position.y, py, 1e-5);
-        EXPECT_NEAR(channel->position.z, pz, 1e-5);
+        auto channel = std::find_if(playing.begin(), playing.end(), [&](const audioengine::ChannelState& p) {
+            return p.sound == sounds[c.sound] && !p.paused && std::fabs(p.position.x - x) < 1e-5 &&
+                   std::fabs(p.position.y - py) < 1e-5 && std::fabs(p.position.z - pz) < 1e-5;
+        });
+        ASSERT_NE(channel, playing.end()) << "no channel plays sound " << c.sound << " from there";
+        playing.erase(channel);
     }
     EXPECT_EQ(*at, '\0') << "nothing more is printed";
 }

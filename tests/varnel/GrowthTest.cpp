@@ -18,7 +18,7 @@ protected:
         newPlant();
     }
     GLContext gl;
-    Vec4 light = Vec4(30, 0, 0, 1);
+    Vec4 light = Vec4(kLightOrbitRadius, 0, 0, 1);  // where the light starts
 };
 
 TEST_F(GrowthTest, StemGrowsAtOnceRootsOneSegmentAfterAnotherAtTenTimesTheSpeed)
@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BendTest,
     ::testing::Values(
         BendCase{"along the axis: no bend", false, 0, 10, 0, 1, Vec4(0, 10, 0, 1), 0, 0},
+        BendCase{"half a degree off: no bend", false, 0, 10, 0, 1, Vec4(0, 10, 0.0872687f, 1), 0, 0},
+        // The target for which the angle rounds to exactly 1 degree: a bend needs more.
+        BendCase{"exactly one degree off: no bend", false, 0, 10, 0, 1, Vec4(0, 10, 0.17455065f, 1), 0, 0},
+        // A target with no extent in a projection's plane makes that angle not a number.
+        BendCase{"on the local x axis: no turn about x", false, 0, 10, 0, 1, Vec4(5, 0, 0, 1), 0, -1},
+        BendCase{"on the local z axis: no turn about z", false, 0, 10, 0, 1, Vec4(0, 0, 5, 1), 1, 0},
         BendCase{"toward +z: x turns by the step", false, 0, 10, 0, 1, Vec4(0, 10, 5, 1), 1, 0},
         BendCase{"toward -z: x turns back", false, 0, 10, 0, 1, Vec4(0, 10, -5, 1), -1, 0},
         BendCase{"toward +x: z turns negative", false, 0, 10, 0, 1, Vec4(5, 10, 0, 1), 0, -1},
@@ -148,6 +154,33 @@ INSTANTIATE_TEST_SUITE_P(
         BendCase{"a root never steps past the target", true, 0, 5, 0, 0,
                  Vec4(0, 10, 0.5, 1), kSmallAngle, 0}),
     [](const ::testing::TestParamInfo<BendCase>& info) { return "case" + std::to_string(info.index); });
+
+// The angle to the target is rounded to a float in radians, turned into degrees by the factor
+// 57.2957795 and rounded again; a step larger than it lands on it exactly. For these targets the
+// exact 180 / pi, or the factor as a float, would give a float one step higher.
+TEST(BendAngle, IsRoundedInRadiansThenTurnedIntoDegreesBy57_2957795)
+{
+    GLContext gl;
+    ASSERT_TRUE(gl.ok()) << gl.description();
+    struct Case
+    {
+        Vec4 target;
+        float x, z;
+    };
+    const Case cases[] = {
+        {Vec4(0, 10, 0.963f, 1), 5.50062132f, 0},
+        {Vec4(-2.664f, 10, 0, 1), 0, 14.9171515f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target);
+        branch segment(false, 1, 0.2f, 0, 2.0f, nullptr, 0, 0, 0, 30, 0);
+        glLoadIdentity();
+        glPushMatrix();
+        segment.phototropism(c.target, 20, 0);
+        EXPECT_EQ(segment.rotation[0], c.x);
+        EXPECT_EQ(segment.rotation[2], c.z);
+    }
+}
 
 // The growth pass leaves the matrix at the segment's tip (its angles after this call's bend, then
 // its length), where its child finds the target. The parent, a root segment, turns by its own

@@ -25,12 +25,12 @@ protected:
     }
 };
 
-TEST_F(LightTest, ElevationStopsAtExactly85AndAt0)
+TEST_F(LightTest, ElevationStopsAtExactlyItsTopAndAt0)
 {
     upPressed = true;
     run(300);
-    EXPECT_EQ(lightRot[1], 85.0f);
-    EXPECT_EQ(velocity[0], 0.1f) << "a held key's speed is capped";
+    EXPECT_EQ(lightRot[1], kLightMaxElevation);
+    EXPECT_EQ(velocity[0], kLightMaxSpeed) << "a held key's speed is capped";
 
     upPressed = false;
     downPressed = true;
@@ -42,7 +42,7 @@ TEST_F(LightTest, ElevationStopsAtExactly85AndAt0)
 TEST_F(LightTest, AzimuthIsNeverWrapped)
 {
     rightPressed = true;
-    run(1000);  // 10 s, mostly at 0.1 degrees per millisecond
+    run(1000);  // 10 s, mostly at the top speed
     EXPECT_GT(lightRot[0], 360.0f);
     EXPECT_EQ(lightRot[1], 0.0f);
 
@@ -63,7 +63,7 @@ TEST_F(LightTest, SpeedBuildsUpOverASecondAndAZeroStepMovesNothing)
     EXPECT_EQ(velocity[1], 0.0f) << "a key that is not held never goes below 0";
 }
 
-TEST_F(LightTest, PlacedThirtyOutTurnedUpThenRoundWithOpenGLsLightTheSameTurnFurther)
+TEST_F(LightTest, PlacedOnItsOrbitTurnedUpThenRoundWithOpenGLsLightTheSameTurnFurther)
 {
     GLContext gl;
     ASSERT_TRUE(gl.ok()) << gl.description();
@@ -76,7 +76,7 @@ TEST_F(LightTest, PlacedThirtyOutTurnedUpThenRoundWithOpenGLsLightTheSameTurnFur
 
         // Up by the elevation about z, then round by the azimuth about y.
         const Transform orbit = turn(1, a[0]).then(turn(2, a[1]));
-        const Vec3 expect = orbit.apply(30, 0, 0);
+        const Vec3 expect = orbit.apply(kLightOrbitRadius, 0, 0);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(world[i], expect[i], 1e-4);
         EXPECT_EQ(world[3], 1.0);
@@ -84,7 +84,7 @@ TEST_F(LightTest, PlacedThirtyOutTurnedUpThenRoundWithOpenGLsLightTheSameTurnFur
         // OpenGL applies the light's transform, still loaded, to that position once more.
         GLfloat stored[4];
         glGetLightfv(GL_LIGHT0, GL_POSITION, stored);
-        const Vec3 twice = orbit.apply(expect[0] + 30, expect[1], expect[2]);
+        const Vec3 twice = orbit.apply(expect[0] + kLightOrbitRadius, expect[1], expect[2]);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(stored[i], twice[i], 1e-4);
         EXPECT_EQ(stored[3], 1.0f);

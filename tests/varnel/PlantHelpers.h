@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/GLContext.h"
+#include "varnel/Light.h"
 #include "varnel/Plant.h"
 
 // Where the roots turn to, far below the plant.
@@ -41,7 +42,7 @@ inline int arraysIn(branch* tree)
 }
 
 // Grows the plant until every side chain it can have exists (118 arrays).
-inline void growFully(const Vec4& light = Vec4(30, 0, 0, 1))
+inline void growFully(const Vec4& light = Vec4(kLightOrbitRadius, 0, 0, 1))
 {
     for (int frame = 0; frame < 400; frame++)
         growPlant(light, 0.05f, 0.05f);
@@ -84,12 +85,16 @@ inline Transform turn(int a, double degrees)
     return t;
 }
 
-inline Transform lift(double y)
+inline Transform shift(double x, double y, double z)
 {
     Transform t;
+    t.m[0][3] = x;
     t.m[1][3] = y;
+    t.m[2][3] = z;
     return t;
 }
+
+inline Transform lift(double y) { return shift(0, y, 0); }
 
 // From a segment's base frame to its tip frame: about x, then y, then z, then along its length.
 inline Transform tipOf(const branch& b)

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # End-to-end checks of varnel and varnelSteady, run on a private desktop by scripts/lib/with-desktop:
 #
-#   e2e.sh CASE PROGRAM PIXELS
+#   e2e.sh CASE PROGRAM PIXELS SEEDPROBE
 #
-# CASE is one of: window light pause newplant zoom resize nomic nox noglx lostaudio. PROGRAM is the executable, PIXELS
-# the screenshot tool built beside the tests. The window is 800x600 at (0, 0); the camera looks at
-# the origin, which lands at the window's centre: the stem grows above it, the roots below.
+# CASE is one of: window light pause newplant zoom resize seed nomic nox noglx lostaudio xgone.
+# PROGRAM is the executable, PIXELS the screenshot tool built beside the tests, SEEDPROBE the
+# library the seed case preloads to see the seed the program gives the random generator. The window
+# is 800x600 at (0, 0); the camera looks at the origin, which lands at the window's centre: the stem
+# grows above it, the roots below. What a case waits for after a key or a drag, it waits for by
+# polling the screen, so that slow frames make it slower, not wrong; what depends on the frame rate
+# itself is held by the unit tests.
 set -euo pipefail
 
 case_name=$1
 program=$2
 pixels=$3
+seed_probe=${4:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-lib.sh"
 e2e_init varnel
@@ -22,6 +27,43 @@ plant_above() { "$pixels" plant "$work/$1.ppm" 250 100 550 300; }
 plant_below() { "$pixels" plant "$work/$1.ppm" 250 300 550 500; }
 plant_all() { "$pixels" plant "$work/$1.ppm" 150 50 650 550; }
 
+# until_changed REF NAME X0 Y0 X1 Y1: shoots NAME every half second until it differs from REF in
+# the region, for up to 10 s, so that slow frames only take longer; prints the changed pixels (0
+# when nothing changed by then).
+until_changed() {
+  local changed=0
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot "$2"
+    changed=$("$pixels" diff "$work/$1.ppm" "$work/$2.ppm" "$3" "$4" "$5" "$6")
+    ((changed > 0)) && break
+  done
+  echo "$changed"
+}
+
+# until_true NAME TEST: shoots NAME every half second until the shell function TEST holds, for up
+# to 10 s; fails when it never does.
+until_true() {
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot "$1"
+    "$2" && return 0
+  done
+  return 1
+}
+
+# paused_plant MIN WHEN: starts the program, lets the plant grow for 3 s, pauses it and shoots `a`;
+# sets before to the plant's pixels there, and fails when they are fewer than MIN ("no plant WHEN").
+paused_plant() {
+  start
+  sleep 3
+  xdotool key p
+  sleep 0.5
+  shot a
+  before=$(plant_all a)
+  ((before >= $1)) || fail "no plant $2 ($before pixels)"
+}
+
 # The desktop's audio server goes away while the program runs: its next microphone read fails, so
 # it ends through its error check with the one line and status 255 instead of growing on the last
 # sound it heard.
@@ -29,15 +71,13 @@ lost_audio() {
   start
   sleep 2
   pactl exit || fail "could not stop the desktop's PulseAudio"
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the audio server went away"
-  wait "$pid" || status=$?
-  pid=
+  local status
+  await_end "the audio server went away"
   echo "status $status, last line: $(tail -n1 "$work/out.txt")"
   ((status == 255)) || fail "exit status $status after the audio server went away, expected 255"
   [[ $(tail -n1 "$work/out.txt") == 'FMOD error! (63) '* ]] || fail "no \"FMOD error! (63) \" line at the end"
   [[ $(grep -c '^FMOD error!' "$work/out.txt") == 1 ]] || fail "more than one error line"
+  expect_audio_devices_closed
 }
 
 case $case_name in
@@ -85,6 +125,10 @@ light)
   quit
   ;;
 pause)
+  # The wiring: P reaches the program and freezes the plant, P again lets it grow on. That the
+  # pause stops both the growth and the stem's turn, whatever the analysis says, is the frame
+  # tests' (test_varnel_frame): here a pause that left the stem turning would be missed whenever
+  # the stem reached its limits before the picture settled, which depends on the frame rate.
   start
   sleep 2
   xdotool key p
@@ -107,45 +151,30 @@ pause)
   ((changed == 0)) || fail "the plant changed while paused ($changed pixels)"
   cp "$work/a.ppm" "$work/b.ppm"
   xdotool key p
-  sleep 1
-  shot c
-  changed=$("$pixels" diff "$work/b.ppm" "$work/c.ppm" 150 50 650 550)
-  echo "resumed: $changed pixels changed"
-  ((changed > 0)) || fail "the plant did not grow on after the second P"
+  resumed=$(until_changed b c 150 50 650 550)
+  echo "resumed: $resumed pixels changed"
+  ((resumed > 0)) || fail "the plant did not grow on after the second P"
   quit
   ;;
 newplant)
-  start
-  sleep 3
-  xdotool key p
-  sleep 0.5
-  shot a
+  paused_plant 60 "before Enter"
   xdotool key Return
-  sleep 0.5
-  shot b
-  before=$(plant_all a)
-  after=$(plant_all b)
-  echo "plant pixels before Enter $before, after $after (paused: the new plant has no length yet)"
-  ((before >= 60)) || fail "no plant before Enter ($before pixels)"
+  # Paused, the new plant has no length yet: most of the plant's pixels go, once a frame has run.
+  replaced() { after=$(plant_all b); ((after * 2 < before)); }
+  until_true b replaced || true
+  echo "plant pixels before Enter $before, after $after"
   ((after * 2 < before)) || fail "Enter did not replace the plant ($before -> $after pixels)"
   quit
   ;;
 zoom)
-  start
-  sleep 3
-  xdotool key p
-  sleep 0.5
-  shot a
+  paused_plant 40 "before the drag"
   # Right button dragged 300 pixels to the right: 15 units closer.
   xdotool mousemove --window "$wid" 400 300 mousedown 3
   xdotool mousemove --window "$wid" 550 300
   xdotool mousemove --window "$wid" 700 300 mouseup 3
-  sleep 0.5
-  shot b
-  before=$(plant_all a)
-  after=$("$pixels" plant "$work/b.ppm" 0 0 800 600)
+  larger() { after=$("$pixels" plant "$work/b.ppm" 0 0 800 600); ((after * 10 > before * 13)); }
+  until_true b larger || true
   echo "plant pixels before the drag $before, after $after"
-  ((before >= 40)) || fail "no plant before the drag ($before pixels)"
   ((after * 10 > before * 13)) || fail "the plant did not grow larger on screen ($before -> $after)"
   quit
   ;;
@@ -153,18 +182,42 @@ resize)
   # A smaller window: the viewport and projection follow, so the origin, and the grid around it,
   # sit at its centre again (with the old viewport only a corner of the grid would show).
   start
+  # SDL fixes no size for it: a window that may not be resized carries a maximum size equal to its
+  # minimum in its size hints, which a window manager holds it to.
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+  [[ $hints != *"maximum size"* ]] || fail "the window may not be resized: $hints"
   sleep 2
   xdotool windowsize --sync "$wid" 400 300 || xdotool windowsize "$wid" 400 300
-  sleep 1
-  shot a
-  read -r width height < <(identify -format "%w %h\n" "$work/a.ppm")
-  grid=$("$pixels" count "$work/a.ppm" 150 100 250 200 26 26 26 3)
+  centred() {
+    read -r width height < <(identify -format "%w %h\n" "$work/a.ppm")
+    grid=$("$pixels" count "$work/a.ppm" 150 100 250 200 26 26 26 3)
+    ((width == 400 && height == 300 && grid >= 1000))
+  }
+  until_true a centred || true
   echo "window ${width}x$height: $grid grid pixels around the centre"
   ((width == 400 && height == 300)) || fail "the window is ${width}x$height after the resize"
   ((grid >= 1000)) || fail "the grid is not around the new centre ($grid pixels)"
   # Keys go to the window under the pointer, which the smaller window left outside.
   xdotool mousemove --window "$wid" 200 150
   quit
+  ;;
+seed)
+  # The random generator is seeded once, at start-up, with the time: each run grows a plant of its
+  # own.
+  [[ -n $seed_probe ]] || fail "no seed probe given"
+  export SEED_PROBE_FILE=$work/seeds.txt
+  preload=(env "LD_PRELOAD=${E2E_PRELOAD:+$E2E_PRELOAD }$seed_probe")
+  before=$(date +%s)
+  start
+  for _ in $(seq 100); do [[ -s $SEED_PROBE_FILE ]] && break; sleep 0.1; done
+  after=$(date +%s)
+  quit
+  [[ -s $SEED_PROBE_FILE ]] || fail "the random generator was never seeded"
+  seeds=$(wc -l <"$SEED_PROBE_FILE")
+  seed=$(head -n1 "$SEED_PROBE_FILE")
+  echo "seeded $seeds time(s), with $seed, started between $before and $after"
+  ((seeds == 1)) || fail "seeded $seeds times: $(tr '\n' ' ' <"$SEED_PROBE_FILE")"
+  ((seed >= before && seed <= after)) || fail "the seed $seed is not the time of the start ($before..$after)"
   ;;
 nomic)
   run_watching_for_windows
@@ -173,6 +226,7 @@ nomic)
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   grep -q '^FMOD error! (63) ' "$work/out.txt" || fail "no \"FMOD error! (63) \" line"
   [[ $(wc -l <"$work/out.txt") == 1 ]] || fail "more than the one error line on standard output"
+  expect_audio_devices_closed
   ;;
 nox)
   # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
@@ -189,6 +243,7 @@ noglx)
   run_without_glx
   expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
   ;;
+xgone) x_server_gone ;;
 *)
   echo "e2e.sh: unknown case $case_name" >&2
   exit 2

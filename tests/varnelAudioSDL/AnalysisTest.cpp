@@ -1,10 +1,11 @@
-// varnelAudioSDL's microphone analysis: the peak and dominant-bin searches on chosen values, the
-// 500 ms windows on chosen states, and whole frames read from the audio engine fed by a synthetic
-// microphone on a clock the test moves by hand.
+// varnelAudioSDL's microphone analysis: the 500 ms windows on chosen states, and whole frames read
+// from the audio engine fed by a synthetic microphone on a clock the test moves by hand, or given
+// reads the test crafts.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,56 +19,34 @@ namespace {
 const double kPi = 3.141592653589793;
 const double kHzPerBin = 44100.0 / 16384;
 
-TEST(LoudestSample, IsTheLargestSampleAndNeverBelowZero)
+// What the frame's reads give instead of the engine's values (empty: the engine's).
+CraftedReads crafted;
+
+} // namespace
+
+// The engine's two reads as the analysis calls them: the test executable is linked with --wrap
+// for each, so that every read passes through here and may be replaced by crafted values.
+extern "C" {
+FMOD_RESULT __real_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset);
+FMOD_RESULT __real_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
+                                            FMOD_DSP_FFT_WINDOW window);
+
+FMOD_RESULT __wrap_FMOD_Channel_GetWaveData(FMOD_CHANNEL* channel, float* wave, int numvalues, int offset)
 {
-    struct Case
-    {
-        const char* what;
-        std::vector<std::pair<int, float>> samples;  // set on a wave of zeros
-        float peak;
-    };
-    const Case cases[] = {
-        {"silence", {}, 0},
-        {"only negative samples keep 0", {{0, -0.9f}, {300, -0.1f}}, 0},
-        {"the first sample", {{0, 0.7f}, {1, 0.2f}}, 0.7f},
-        {"the last sample", {{10, 0.3f}, {511, 0.31f}}, 0.31f},
-        {"the largest of many, whatever the sign of the others", {{5, -1.0f}, {200, 0.5f}, {201, 0.49f}}, 0.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<float> wave(kWaveValues, 0.0f);
-        for (auto [i, v] : c.samples)
-            wave[i] = v;
-        EXPECT_EQ(loudestSample(wave.data()), c.peak);
-    }
+    const FMOD_RESULT r = __real_FMOD_Channel_GetWaveData(channel, wave, numvalues, offset);
+    crafted.overWave(wave, numvalues);
+    return r;
+}
+FMOD_RESULT __wrap_FMOD_Channel_GetSpectrum(FMOD_CHANNEL* channel, float* spectrum, int numvalues, int offset,
+                                            FMOD_DSP_FFT_WINDOW window)
+{
+    const FMOD_RESULT r = __real_FMOD_Channel_GetSpectrum(channel, spectrum, numvalues, offset, window);
+    crafted.overSpectrum(spectrum, numvalues);
+    return r;
+}
 }
 
-TEST(DominantBin, IsTheStrongestValueAboveTheFloorLowerFirstAndNeverTheLast)
-{
-    struct Case
-    {
-        const char* what;
-        std::vector<std::pair<int, float>> values;  // set on a spectrum of zeros
-        int bin;
-    };
-    const Case cases[] = {
-        {"silence", {}, 0},
-        {"nothing above 0.01", {{40, 0.01f}, {90, 0.005f}}, 0},
-        {"just above 0.01", {{40, 0.0101f}}, 40},
-        {"the strongest", {{40, 0.2f}, {41, 0.5f}, {42, 0.4f}}, 41},
-        {"a tie keeps the lower bin", {{300, 0.5f}, {100, 0.5f}, {200, 0.5f}}, 100},
-        {"bin 8190 is searched", {{8190, 0.9f}, {10, 0.1f}}, 8190},
-        {"bin 8191 alone is never found", {{8191, 0.9f}}, 0},
-        {"bin 8191 loses to anything weaker", {{8191, 0.9f}, {50, 0.02f}}, 50},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<float> spectrum(kSpectrumValues, 0.0f);
-        for (auto [i, v] : c.values)
-            spectrum[i] = v;
-        EXPECT_EQ(dominantBin(spectrum.data()), c.bin);
-    }
-}
+namespace {
 
 TEST(AdvanceWindows, ClosesAWindowEvery500msAndTakesOffAWholeTurnOnceTheOlderValueHasOne)
 {
@@ -138,14 +117,30 @@ TEST(AdvanceWindows, ALateClockIsCaughtUpOneWindowAndOnePeriodPerFrame)
 // the clock, the windows and the engine's update.
 using Signal = MicSignal;
 
+// A microphone that hears sines in real time, whatever rate it records at: each a frequency in Hz
+// and a peak in 16-bit units.
+audioengine::MicrophoneFn toneMicrophone(std::vector<std::pair<double, double>> tones)
+{
+    auto position = std::make_shared<long>(0);
+    return [tones = std::move(tones), position](short* out, int frames, int rate) {
+        for (int i = 0; i < frames; i++) {
+            const double t = static_cast<double>((*position)++) / rate;
+            double value = 0;
+            for (const auto& [hz, peak] : tones)
+                value += peak * std::sin(2 * kPi * hz * t);
+            out[i] = static_cast<short>(std::lround(value));
+        }
+    };
+}
+
 class FrameTest : public ::testing::Test
 {
 protected:
-    void start(Signal signal)
+    void start(Signal signal) { start(signalMicrophone(std::move(signal))); }
+    void start(audioengine::MicrophoneFn microphone)
     {
-        audioengine::TestDevices devices(signalMicrophone(std::move(signal)));
-        startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
-        ASSERT_EQ(result, FMOD_OK);
+        audioengine::TestDevices devices(std::move(microphone));
+        startMicrophone(&fmodSystem, &sound, &channel, &devices);
     }
 
     void TearDown() override
@@ -157,7 +152,7 @@ protected:
     bool frame(unsigned int ms)
     {
         float before = state.updateTimer;
-        gatherFrame(state, channel, wave, result);
+        gatherFrame(state, channel, wave);
         clockMs += ms;
         advanceWindows(state, clockMs);
         audioengine::advanceClock(fmodSystem, ms);
@@ -168,7 +163,6 @@ protected:
     FMOD_SYSTEM* fmodSystem = nullptr;
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
-    FMOD_RESULT result = FMOD_OK;
     AnalysisState state;
     float wave[kWaveValues];
     unsigned int clockMs = 0;
@@ -177,7 +171,6 @@ protected:
 TEST_F(FrameTest, SilenceAddsNothing)
 {
     start([](long) -> short { return 0; });
-    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 120; i++) {
         frame(10);
         EXPECT_EQ(state.volumeAverage, 0.0f);
@@ -188,15 +181,13 @@ TEST_F(FrameTest, SilenceAddsNothing)
     EXPECT_EQ(state.numValues, 20);
     EXPECT_EQ(state.maxVolNow, 0.0f);
     EXPECT_EQ(state.freqNow, 0.0f);
-    EXPECT_EQ(result, FMOD_OK);
 }
 
 TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJump)
 {
     // 100 Hz falls into bin 37 (99.59 Hz); the sine's peak is 12000 / 32768.
     const double binHz = 37 * kHzPerBin;
-    start([](long n) { return static_cast<short>(std::lround(12000 * std::sin(2 * kPi * 100 * n / 44100))); });
-    ASSERT_FALSE(HasFatalFailure());
+    start(toneMicrophone({{100, 12000}}));
     for (int i = 0; i < 50; i++)  // the first window, while the spectrum's history fills
         frame(10);
 
@@ -224,12 +215,109 @@ TEST_F(FrameTest, ASteady100HzToneTurnsTheCubeAbout100DegreesPerWindowWithoutAJu
     EXPECT_GE(turnsTakenOff, 2);
 }
 
+// Of two tones, one centred on a bin and one half-way between two, the spectrum's window decides
+// which reads stronger: the triangle window reads the one between bins at 0.811 of its amplitude,
+// where a rectangle reads 0.637, Hamming 0.817, Hann 0.849 and Blackman 0.881.
+TEST_F(FrameTest, TheTriangleWindowDecidesBetweenAToneOnABinAndOneBetweenTwo)
+{
+    struct Case
+    {
+        double centred;  // the amplitude of the tone on bin 150, against 1 for the one at bin 450.5
+        bool centredWins;
+    };
+    for (const Case& c : {Case{0.814, true}, Case{0.724, false}}) {
+        SCOPED_TRACE(testing::Message() << "centred tone at " << c.centred);
+        start(toneMicrophone({{150 * kHzPerBin, c.centred * 16000}, {450.5 * kHzPerBin, 16000}}));
+            for (int i = 0; i < 50; i++)  // the spectrum's 16384 samples all of the two tones
+            frame(10);
+        state = AnalysisState{};
+        gatherFrame(state, channel, wave);
+        const double bin = state.frequencyAverage / kHzPerBin;
+        std::printf("dominant bin %.0f\n", bin);
+        if (c.centredWins) {
+            EXPECT_NEAR(bin, 150, 0.01);
+        } else {
+            EXPECT_NEAR(bin, 450.5, 0.51);
+        }
+        closeEngine(&fmodSystem, sound);
+        state = AnalysisState{};
+        clockMs = 0;
+    }
+}
+
+// A frame's peak is the largest sample, never below 0, and its pitch the strongest spectrum value
+// above 0.01 (the lower bin of equals; bin 8191 is never found), as a frequency: the bin times
+// 44100 / 16384 Hz.
+TEST_F(FrameTest, AFrameTakesTheLargestSampleAndTheStrongestBinOfItsReads)
+{
+    struct Case
+    {
+        const char* what;
+        CraftedReads::Values samples, values;
+        float maxVol;
+        int bin;
+    };
+    const Case cases[] = {
+        {"the largest sample, the last one too; the strongest bin", {{5, -1.0f}, {200, 0.3f}, {511, 0.5f}},
+         {{40, 0.2f}, {41, 0.5f}}, 0.5f, 41},
+        {"samples below 0 keep 0; nothing above 0.01", {{7, -0.9f}}, {{40, 0.01f}, {90, 0.005f}}, 0, 0},
+        {"two equal strongest bins: the lower one", {}, {{300, 0.5f}, {100, 0.5f}}, 0, 100},
+        {"a peak in bin 8191 is never found", {}, {{8191, 0.9f}, {50, 0.02f}}, 0, 50},
+    };
+    start([](long) -> short { return 0; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crafted.set(c.samples, c.values);
+        state = AnalysisState{};
+        gatherFrame(state, channel, wave);
+        crafted.clear();
+        EXPECT_EQ(state.volumeAverage, c.maxVol);
+        EXPECT_EQ(state.frequencyAverage, static_cast<float>(c.bin * kHzPerBin));
+        EXPECT_EQ(state.numValues, 1);
+    }
+}
+
+// A tone reads in the spectrum at its amplitude, in full-scale units: just above the floor of
+// 0.01 it is the frame's pitch, just below it the frame has none (0 Hz).
+TEST_F(FrameTest, AQuietToneIsAPitchOnlyAboveTheFloor)
+{
+    struct Case
+    {
+        double amplitude;
+        float hz;
+    };
+    for (const Case& c : {Case{0.0105, static_cast<float>(150 * kHzPerBin)}, Case{0.0095, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "amplitude " << c.amplitude);
+        start(toneMicrophone({{150 * kHzPerBin, c.amplitude * 32768}}));
+        for (int i = 0; i < 50; i++)  // the spectrum's 16384 samples all of the tone
+            frame(10);
+        state = AnalysisState{};
+        gatherFrame(state, channel, wave);
+        EXPECT_EQ(state.frequencyAverage, c.hz);
+        closeEngine(&fmodSystem, sound);
+        state = AnalysisState{};
+        clockMs = 0;
+    }
+}
+
+// The engine is set up with a hundred channels, one of which plays the recording.
+TEST_F(FrameTest, TheRecordingTakesOneOfAHundredChannels)
+{
+    start([](long) -> short { return 0; });
+    for (int i = 1; i < 100; i++) {
+        FMOD_CHANNEL* more = nullptr;
+        ASSERT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sound, true, &more), FMOD_OK) << i;
+    }
+    FMOD_CHANNEL* oneTooMany = nullptr;
+    EXPECT_EQ(FMOD_System_PlaySound(fmodSystem, FMOD_CHANNEL_FREE, sound, true, &oneTooMany),
+              FMOD_ERR_CHANNEL_ALLOC);
+}
+
 TEST_F(FrameTest, TheRecordingIsReadButNeverHeard)
 {
     start([](long n) { return static_cast<short>(std::lround(12000 * std::sin(2 * kPi * 440 * n / 44100))); });
-    ASSERT_FALSE(HasFatalFailure());
     const std::vector<float> output = renderFrames(fmodSystem, 600);
-    gatherFrame(state, channel, wave, result);
+    gatherFrame(state, channel, wave);
     EXPECT_NEAR(state.volumeAverage, 12000.0 / 32768, 0.002) << "the tone is recorded";
     EXPECT_NEAR(state.frequencyAverage, 440, 2 * kHzPerBin);
     // A tone at a hundredth of the volume would measure 0.0026.
@@ -244,8 +332,7 @@ TEST_F(FrameTest, AFailedReadEndsTheProgramWithTheEngineError)
     ChildResult child = runInChild([&] {
         AnalysisState s;
         float w[kWaveValues];
-        FMOD_RESULT r = FMOD_OK;
-        gatherFrame(s, nullptr, w, r);
+        gatherFrame(s, nullptr, w);
     });
     EXPECT_TRUE(child.exited);
     EXPECT_EQ(child.exitCode, 255);

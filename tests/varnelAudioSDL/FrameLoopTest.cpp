@@ -17,8 +17,10 @@
 namespace {
 int swaps = 0;
 unsigned int clockMs = 0;
+int clockReads = 0;
 unsigned int readClock()
 {
+    clockReads++;
     return clockMs;
 }
 } // namespace
@@ -39,17 +41,15 @@ protected:
         gl = std::make_unique<GLContext>(kWindowWidth, kWindowHeight);
         ASSERT_TRUE(gl->ok()) << gl->description();
         audioengine::TestDevices devices(signalMicrophone(std::move(microphone)));
-        startMicrophone(&fmodSystem, &sound, &channel, result, &devices);
-        ASSERT_EQ(result, FMOD_OK);
+        startMicrophone(&fmodSystem, &sound, &channel, &devices);
     }
     void TearDown() override { closeEngine(&fmodSystem, sound); }
-    void frame() { runFrame(state, fmodSystem, channel, result, readClock); }
+    void frame() { runFrame(state, fmodSystem, channel, readClock); }
 
     std::unique_ptr<GLContext> gl;
     FMOD_SYSTEM* fmodSystem = nullptr;
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
-    FMOD_RESULT result = FMOD_OK;
     AnalysisState state;
 };
 
@@ -58,6 +58,7 @@ TEST_F(RunFrameTest, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocks
     start([](long) -> short { return 0; });
     ASSERT_FALSE(HasFatalFailure());
     swaps = 0;
+    clockReads = 0;
 
     // Mid-window: the newer values are 0.4 and 250, the older 0.2 and 150. At 100 ms into the
     // period the phase is 0.2.
@@ -86,7 +87,7 @@ TEST_F(RunFrameTest, GathersThenDrawsFromTheNewerAndOlderWindowValuesAtTheClocks
     EXPECT_EQ(state.numSeconds, 1000);
     EXPECT_NEAR(a, 0.2f, 1e-6);
     EXPECT_EQ(swaps, 3);
-    EXPECT_EQ(result, FMOD_OK);
+    EXPECT_EQ(clockReads, 3) << "the windows and the picture go by one reading of the clock a frame";
 }
 
 // The frame reads the channel as the engine's last update left it, and updates the engine last:

@@ -132,6 +132,8 @@ TEST_F(OnDrawTest, ThePhaseRisesOverEachHalfPeriodAndRunsPastOneWhileThePeriodLa
         {750, 0, 0.5f},  {999, 0, 0.998f},   {1250, 1000, 0.5f},
         // The period counter a whole period or more behind the clock.
         {1000, 0, 1},    {1500, 0, 2},       {2300, 0, 3.6f},
+        // After 4.7 hours, when a float no longer holds every millisecond of the clock.
+        {16777217, 16777000, 0.434f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "timeNow " << c.timeNow << ", numSeconds " << c.numSeconds);
@@ -140,11 +142,16 @@ TEST_F(OnDrawTest, ThePhaseRisesOverEachHalfPeriodAndRunsPastOneWhileThePeriodLa
         EXPECT_NEAR(volume, 0.2f + 0.2f * c.a, 1e-5);
         EXPECT_NEAR(pitch, 350 + 100 * c.a, 1e-3);
     }
-    EXPECT_EQ(swaps, 10) << "one buffer swap a frame";
+    EXPECT_EQ(swaps, 11) << "one buffer swap a frame";
 }
 
 TEST_F(OnDrawTest, TheCubeStandsAtTheLoudnessTurnedByThePitchWhiteUnderBlackEdges)
 {
+    // A frame before, which leaves its matrix and its last colour behind.
+    glColor3f(0, 0, 1);
+    draw(0.9f, 0.7f, 200, 100, 600, 0);
+    cubes.clear();
+
     draw(0.5f, 0.1f, 90, 30, 250, 0);  // a = 0.5: volume 0.3, pitch 60
     ASSERT_EQ(cubes.size(), 2u);
     const double c = std::cos(60 * kDegree), s = std::sin(60 * kDegree);
@@ -204,6 +211,29 @@ TEST_F(OnDrawTest, TheGridAndTheWavePlotLieWhereTheyShouldInTheirColours)
         EXPECT_EQ(got.b, 0.0f);
     }
     EXPECT_NEAR(segments.back().second.x, 2.990234375, tol) << "the plot ends at x = 2.990234375";
+}
+
+// Each frame's picture starts from black: nothing of the frame before stays behind. The wave plot
+// of the first frame lies above the grid in green, that of the second below it in red.
+TEST(Picture, EachFrameStartsFromACleanWindow)
+{
+    GLContext context(kWindowWidth, kWindowHeight);
+    ASSERT_TRUE(context.ok()) << context.description();
+    setUpView();
+    auto greenPixels = [] {
+        std::vector<unsigned char> pixels(kWindowWidth * kWindowHeight * 4);
+        glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        long green = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            green += pixels[i] == 0 && pixels[i + 1] == 255 && pixels[i + 2] == 0;
+        return green;
+    };
+    std::vector<float> wave(kWaveValues, 0.3f);
+    OnDraw(wave.data(), 0, 0, 0, 0, 0, 0);
+    EXPECT_GT(greenPixels(), 100) << "the first frame's plot";
+    wave.assign(kWaveValues, -0.3f);
+    OnDraw(wave.data(), 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(greenPixels(), 0) << "the first frame's plot is still there";
 }
 
 // The program's view on its 640x480 window: a square aspect, so the picture is stretched sideways.

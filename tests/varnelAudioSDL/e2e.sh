@@ -3,7 +3,7 @@
 #
 #   e2e.sh CASE PROGRAM PIXELS
 #
-# CASE is one of: window args nomic nox noglx. PROGRAM is the executable, PIXELS the screenshot tool
+# CASE is one of: window args nomic nox noglx xgone. PROGRAM is the executable, PIXELS the screenshot tool
 # (tests/support/pixels.cpp). The window is 640x480 at (0, 0); the origin of the scene, under
 # the cube, lands at its centre (320, 240).
 set -euo pipefail
@@ -15,10 +15,27 @@ pixels=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-lib.sh"
 e2e_init varnelAudioSDL
 fail_logs="out.txt err.txt xvfb.log"
+pointer="320 240"
 
 rule=$(printf '=%.0s' $(seq 95))
 banner=$(printf '%s\nVarnel Audio Demo.\n%s\n\n' "$rule" "$rule"; echo x)
 banner=${banner%x}
+
+# Waits (up to 20 s, however slow the frames) until the picture has changed twice since this is
+# called: the frame that made the second change started after the call, and has handled every
+# event sent before it.
+await_frames() {
+  shot before
+  for _ in 1 2; do
+    for ((i = 0; ; i++)); do
+      ((i < 100)) || fail "the picture stopped changing"
+      sleep 0.2
+      shot now
+      cmp -s "$work/now.ppm" "$work/before.ppm" || break
+    done
+    mv "$work/now.ppm" "$work/before.ppm"
+  done
+}
 
 # Standard output must be exactly the banner followed by $1.
 expect_output() {
@@ -34,6 +51,7 @@ window)
   expect_window_names varnel.ico
   size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')
   [[ $size == 640x480 ]] || fail "window is $size, expected 640x480"
+  expect_fixed_size 640 480
 
   # The recording plays at volume 0: with the 440 Hz tone on the microphone the speakers stay
   # silent. After a few half-second windows of the tone the cube has risen to its loudness.
@@ -51,6 +69,12 @@ window)
   ((cube >= 700)) || fail "no white cube above the grid's centre ($cube white pixels)"
   ((red >= 100)) || fail "no red stretches of the wave plot ($red pixels)"
   ((green >= 100)) || fail "no green stretches of the wave plot ($green pixels)"
+
+  # No key and no mouse button does anything: only the close request ends the program.
+  xdotool key Escape q Return space
+  xdotool click 1 click 2 click 3 click 4 click 5 mousemove --window "$wid" 100 100
+  await_frames
+  kill -0 "$pid" 2>/dev/null || fail "a key or a mouse button ended the program"
 
   # SDL turns SIGTERM into the window's close request: a normal end.
   quit
@@ -70,6 +94,7 @@ nomic)
   ((windows == 0)) || fail "a window opened although the audio set-up failed"
   ((status == 255)) || fail "exit status $status without a microphone, expected 255"
   expect_output $'FMOD error! (63) An error occured trying to initialize the recording device. \n'
+  expect_audio_devices_closed
   ;;
 nox)
   # DISPLAY unset, once with SDL's video driver chosen and once left to SDL (and no terminal
@@ -87,6 +112,10 @@ nox)
 noglx)
   run_without_glx
   expect_one_sdl_error SDL_SetVideoMode "without OpenGL"
+  expect_output ""
+  ;;
+xgone)
+  x_server_gone
   expect_output ""
   ;;
 *)

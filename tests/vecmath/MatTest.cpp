@@ -163,7 +163,8 @@ TEST(Mat, SetSizeAndAssignmentReuseOrReplaceTheBuffer)
     Mat from;
     from = Mat(2, 2, 1.0, 2.0, 3.0, 4.0);
     expectRows(from, {{1, 2}, {3, 4}});
-    from = from;
+    const Mat& itself = from;  // through a reference: the compiler would flag a plain from = from
+    from = itself;
     expectRows(from, {{1, 2}, {3, 4}});
     Mat3 m3(1, 2, 3, 4, 5, 6, 7, 8, 9);
     from = m3;
@@ -253,7 +254,6 @@ TEST(Mat, Comparison)
     Mat b(3, 3, 1.0, 2.0, 9.0, 3.0, 4.0, 9.0, 9.0, 9.0, 9.0);
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a != b);
-    EXPECT_FALSE(b == a);
     Mat n(a);
     n[1][0] = kNaN;
     EXPECT_FALSE(n == n);
@@ -326,9 +326,7 @@ TEST(Mat, TransposeTraceClamp)
 
     EXPECT_EQ(trace(Mat(3, 3, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0)), 15);
     EXPECT_EQ(trace(Mat()), 0);
-    // Non-square: only the leading square block's diagonal (the matrix holds no more).
-    EXPECT_EQ(trace(Mat(3, 1, 2.0, 5.0, 7.0)), 2);
-    EXPECT_EQ(trace(a), 6);
+    EXPECT_EQ(trace(a), 6);  // fewer columns than rows: OperandSizesTest
 
     Mat c(2, 2, 1e-7, -1e-7, -1e-8, kNaN);
     Mat cc = clamped(c);
@@ -424,19 +422,7 @@ TEST(MatInverse, NaNColumnPicksAnOpenRow)
             EXPECT_TRUE(std::isnan(r[i][j]));
 }
 
-TEST(MatInverse, FewerColumnsThanRowsGivesNaN)
-{
-    Real d = 0;
-    Mat r = inv(Mat(3, 2, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0), &d);
-    EXPECT_TRUE(std::isnan(d));
-    ASSERT_EQ(r.Rows(), 3);
-    ASSERT_EQ(r.Cols(), 3);
-    for (Int i = 0; i < 3; i++)
-        for (Int j = 0; j < 3; j++)
-            EXPECT_TRUE(std::isnan(r[i][j]));
-    r = inv(Mat(2, 0), nullptr);
-    EXPECT_EQ(r.Rows(), 2);
-}
+// Fewer columns than rows: OperandSizesTest.
 
 TEST(MatInverse, RandomWellConditionedMatrixTimesItsInverseIsTheIdentity)
 {

@@ -113,7 +113,8 @@ TEST(Vec, AssignmentIntoOwnersAndViews)
     Vec e;
     e = Vec3(1, 2, 3);
     expectValues(e, {1, 2, 3});
-    e = e;
+    const Vec& itself = e;  // through a reference: the compiler would flag a plain e = e
+    e = itself;
     expectValues(e, {1, 2, 3});
     Vec longer(5, vl_one);
     e = longer;

@@ -17,6 +17,7 @@
 #include "vecmath/Mat3.h"
 #include "vecmath/Mat.h"
 #include "Kernels.h"
+#include "Sizes.h"
 #include "TextInput.h"
 
 #include <algorithm>
@@ -572,12 +573,39 @@ Void Mat::SetSize(const Mat& m)
     SetSize(m.Rows(), m.Cols());
 }
 
+namespace {
+
+// Whether a has no elements to walk (an operation over them then reads and writes nothing).
+bool empty(const Mat& a)
+{
+    return a.Rows() == 0 || a.Cols() == 0;
+}
+
+// Whether b has at least a's rows and columns (the element-wise operations of two matrices).
+bool covers(const Mat& b, const Mat& a, const char* message, Int line)
+{
+    bool fit = empty(a) || (b.Rows() >= a.Rows() && b.Cols() >= a.Cols());
+    return operandsFit(fit, message, "src/Mat", line);
+}
+
+// A rows x cols result with no values: NaN throughout.
+Mat noValues(Int rows, Int cols)
+{
+    Mat result(rows, cols);
+    result.MakeBlock(noValue);
+    return result;
+}
+
+} // namespace
+
 Mat& Mat::operator=(const Mat& m)
 {
     if (!IsRef()) {
         if (this == &m)
             return *this;
         Resize(m.Rows(), m.Cols());
+    } else if (!covers(m, *this, "(Mat::operator=) source smaller than the target view", __LINE__)) {
+        return *this;
     }
     for (Int i = 0; i < Rows(); i++)
         (*this)[i] = m[i];
@@ -589,6 +617,10 @@ Mat& Mat::AssignFixed(const Fixed& m, Int n)
 {
     if (!IsRef())
         Resize(n, n);
+    else if (!operandsFit(Rows() <= n && Cols() >= n,
+                          "(Mat::operator=) fixed-size matrix of another size than the target view",
+                          "src/Mat", __LINE__))
+        return *this;
     for (Int i = 0; i < Rows(); i++)
         (*this)[i] = m[i];
     return *this;
@@ -638,11 +670,28 @@ Bool Mat::Overlaps(const Mat& m) const
     return a < b + m.Size() * sizeof(Real) && b < a + Size() * sizeof(Real);
 }
 
-Mat& Mat::operator+=(const Mat& m) { return eachRow(*this, [&](Vec&& r, Int i) { r += m[i]; }); }
-Mat& Mat::operator-=(const Mat& m) { return eachRow(*this, [&](Vec&& r, Int i) { r -= m[i]; }); }
+Mat& Mat::operator+=(const Mat& m)
+{
+    if (!covers(m, *this, "(Mat::operator+=) right operand smaller than the target", __LINE__))
+        return *this;
+    return eachRow(*this, [&](Vec&& r, Int i) { r += m[i]; });
+}
+
+Mat& Mat::operator-=(const Mat& m)
+{
+    if (!covers(m, *this, "(Mat::operator-=) right operand smaller than the target", __LINE__))
+        return *this;
+    return eachRow(*this, [&](Vec&& r, Int i) { r -= m[i]; });
+}
 
 Mat& Mat::operator*=(const Mat& m)
 {
+    // Each row is multiplied by m: m needs at most as many rows, and at least as many columns,
+    // as the target has columns.
+    if (!operandsFit(empty(*this) || (m.Rows() <= Cols() && m.Cols() >= Cols()),
+                     "(Mat::operator*=) right operand's shape does not fit the target", "src/Mat",
+                     __LINE__))
+        return *this;
     // Each row's product reads all of m: when m shares this matrix's storage (m is this matrix,
     // or a second view of the same fixed-size matrix), multiply by a copy taken beforehand.
     if (Overlaps(m)) {
@@ -669,11 +718,31 @@ Mat& Mat::Clamp()
     return Clamp(1e-7);
 }
 
-Bool operator==(const Mat& a, const Mat& b) { return rowsEqual(a, b); }
-Bool operator!=(const Mat& a, const Mat& b) { return !(a == b); }
+Bool operator==(const Mat& a, const Mat& b)
+{
+    return covers(b, a, "(Mat == Mat) right operand smaller than the left", __LINE__)
+           && rowsEqual(a, b);
+}
 
-Mat operator+(const Mat& a, const Mat& b) { return byRows(a, [&](Int i) { return a[i] + b[i]; }); }
-Mat operator-(const Mat& a, const Mat& b) { return byRows(a, [&](Int i) { return a[i] - b[i]; }); }
+Bool operator!=(const Mat& a, const Mat& b)
+{
+    return !covers(b, a, "(Mat != Mat) right operand smaller than the left", __LINE__)
+           || !rowsEqual(a, b);
+}
+
+Mat operator+(const Mat& a, const Mat& b)
+{
+    if (!covers(b, a, "(Mat + Mat) right operand smaller than the left", __LINE__))
+        return noValues(a.Rows(), a.Cols());
+    return byRows(a, [&](Int i) { return a[i] + b[i]; });
+}
+
+Mat operator-(const Mat& a, const Mat& b)
+{
+    if (!covers(b, a, "(Mat - Mat) right operand smaller than the left", __LINE__))
+        return noValues(a.Rows(), a.Cols());
+    return byRows(a, [&](Int i) { return a[i] - b[i]; });
+}
 Mat operator-(const Mat& m) { return byRows(m, [&](Int i) { return -m[i]; }); }
 Mat operator*(const Mat& m, Real s) { return byRows(m, [&](Int i) { return m[i] * s; }); }
 Mat operator/(const Mat& m, Real s) { return byRows(m, [&](Int i) { return m[i] / s; }); }
@@ -702,8 +771,13 @@ Real* elements(Vec& v)
 Mat operator*(const Mat& a, const Mat& b)
 {
     // Row i is a[i] * b: element j summed from 0 over the rows of b in order.
+    // One named result, returned in place on every path.
     Mat result(a.Rows(), b.Cols());
-    if (result.Rows() > 0 && result.Cols() > 0)
+    if (!operandsFit(a.Rows() == 0 || b.Cols() == 0 || b.Rows() <= a.Cols(),
+                     "(Mat * Mat) left operand has fewer columns than the right has rows", "src/Mat",
+                     __LINE__))
+        result.MakeBlock(noValue);
+    else if (result.Rows() > 0 && result.Cols() > 0)
         vlkernel::rowsTimesMatrix(elements(a), size_t(a.Cols()), size_t(a.Rows()), elements(b),
                                   size_t(b.Cols()), size_t(b.Rows()), size_t(b.Cols()),
                                   &result[0][0], size_t(b.Cols()));
@@ -714,7 +788,10 @@ Vec operator*(const Mat& m, const Vec& v)
 {
     // r[i] = dot(v, m[i]): summed from 0 over v's elements in order.
     Vec result(m.Rows());
-    if (m.Rows() > 0)
+    if (!operandsFit(m.Rows() == 0 || v.Elts() <= m.Cols(),
+                     "(Mat * Vec) vector longer than a row of the matrix", "src/Mat", __LINE__))
+        result.MakeBlock(noValue);
+    else if (m.Rows() > 0)
         vlkernel::matrixTimesColumn(elements(m), size_t(m.Cols()), size_t(m.Rows()), elements(v),
                                     size_t(v.Elts()), &result[0]);
     return result;
@@ -724,7 +801,10 @@ Vec operator*(const Vec& v, const Mat& m)
 {
     // Row by row: r[j] = ((0 + v[0] m[0][j]) + v[1] m[1][j]) + ...
     Vec result(m.Cols());
-    if (m.Cols() > 0)
+    if (!operandsFit(m.Cols() == 0 || v.Elts() >= m.Rows(),
+                     "(Vec * Mat) vector shorter than a column of the matrix", "src/Mat", __LINE__))
+        result.MakeBlock(noValue);
+    else if (m.Cols() > 0)
         vlkernel::rowsTimesMatrix(elements(v), 0, 1, elements(m), size_t(m.Cols()),
                                   size_t(m.Rows()), size_t(m.Cols()), elements(result), 0);
     return result;
@@ -743,10 +823,11 @@ Mat trans(const Mat& m)
 
 Real trace(const Mat& m)
 {
-    // Only the elements the matrix holds: a non-square matrix sums its leading square block.
-    Int n = std::min(m.Rows(), m.Cols());
+    if (!operandsFit(m.Cols() >= m.Rows(), "(trace(Mat)) fewer columns than rows", "src/Mat",
+                     __LINE__))
+        return noValue;
     Real sum = 0.0;
-    for (Int i = 0; i < n; i++)
+    for (Int i = 0; i < m.Rows(); i++)
         sum += m[i][i];
     return sum;
 }
@@ -773,22 +854,13 @@ Mat oprod(const Vec& a, const Vec& b)
 
 // --- Mat: general inverse -----------------------------------------------------------------
 
-Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
+namespace {
+
+// The elimination of inv, for a matrix with at least as many columns as rows. (A function of its
+// own, so that its result is returned in place, without a copy.)
+Mat eliminate(const Mat& m, Real* determinant)
 {
     Int n = m.Rows();
-
-    // With fewer columns than rows the elimination would run past the copy's rows: there is
-    // no inverse to give, so the result and the determinant are NaN throughout.
-    if (m.Cols() < n) {
-        Real nan = std::numeric_limits<Real>::quiet_NaN();
-        Mat result(n, n);
-        for (Int i = 0; i < n; i++)
-            result[i].MakeBlock(nan);
-        if (determinant)
-            *determinant = nan;
-        return result;
-    }
-
     Mat A(m);
     Mat B(n, n, vl_one);
     Real d = 1.0;
@@ -843,6 +915,21 @@ Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
     if (determinant)
         *determinant = d;
     return B;
+}
+
+} // namespace
+
+Mat inv(const Mat& m, Real* determinant, Real /* epsilon: not used */)
+{
+    // With fewer columns than rows the elimination would run past the copy's rows: there is
+    // no inverse to give, so the result and the determinant are NaN throughout.
+    if (!operandsFit(m.Cols() >= m.Rows(), "(inv(Mat)) fewer columns than rows", "src/Mat",
+                     __LINE__)) {
+        if (determinant)
+            *determinant = noValue;
+        return noValues(m.Rows(), m.Rows());
+    }
+    return eliminate(m, determinant);
 }
 
 // --- Mat: text form -----------------------------------------------------------------------

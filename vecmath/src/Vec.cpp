@@ -1,5 +1,6 @@
 // Vec: owners and views, sizing, assignment and element-wise arithmetic, and its text form.
 #include "vecmath/Vec.h"
+#include "Sizes.h"
 #include "TextInput.h"
 
 #include <cstdarg>
@@ -40,6 +41,30 @@ Vec byElements(Int n, F element)
     return result;
 }
 
+// The operators of two vectors: the right one must be at least as long as the left one.
+bool rightFits(const Vec& a, const Vec& b, const char* message, Int line)
+{
+    return operandsFit(b.Elts() >= a.Elts(), message, "src/Vec", line);
+}
+
+// x op= v[i] for every element x of the target; the target stays as it was when v is too short.
+template <class F>
+Vec& inPlace(Vec& target, const Vec& v, F op, const char* message, Int line)
+{
+    if (!rightFits(target, v, message, line))
+        return target;
+    return eachElement(target, [&](Real& x, Int i) { op(x, v[i]); });
+}
+
+// a[i] op b[i] for every element of a, or NaN throughout when b is too short.
+template <class F>
+Vec elementWise(const Vec& a, const Vec& b, F op, const char* message, Int line)
+{
+    if (!rightFits(a, b, message, line))
+        return Vec(a.Elts()).MakeBlock(noValue);
+    return byElements(a.Elts(), [&](Int i) { return op(a[i], b[i]); });
+}
+
 } // namespace
 
 Vec::Vec() : data(0), elts(0)
@@ -57,7 +82,10 @@ Vec::Vec(Int n, ZeroOrOne k) : data(allocate(n)), elts(UInt(n))
 
 Vec::Vec(Int n, Axis a) : data(allocate(n)), elts(UInt(n))
 {
-    MakeUnit(Int(a), 1.0);
+    MakeZero();
+    if (operandsFit(Int(a) >= 0 && Int(a) < n, "(Vec::Vec) unit vector's axis outside the vector",
+                    "src/Vec", __LINE__))
+        data[a] = 1.0;
 }
 
 Vec::Vec(Int n, double first, ...) : data(allocate(n)), elts(UInt(n))
@@ -115,6 +143,9 @@ Vec& Vec::operator=(const Vec& v)
 {
     Int n = v.Elts();
     if (IsRef()) {
+        if (!operandsFit(n >= Elts(), "(Vec::operator=) source shorter than the target view", "src/Vec",
+                         __LINE__))
+            return *this;
         for (Int i = 0; i < Elts(); i++)
             data[i] = v.data[i];
         return *this;
@@ -143,6 +174,9 @@ Vec& Vec::AssignFixed(const Fixed& v, Int n)
             data = fresh;
         }
         elts = UInt(n);
+    } else if (!operandsFit(Elts() >= n, "(Vec::operator=) fixed-size vector longer than the target view",
+                            "src/Vec", __LINE__)) {
+        return *this;
     }
     for (Int i = 0; i < n; i++)
         data[i] = v[i];
@@ -153,10 +187,29 @@ Vec& Vec::operator=(const Vec2& v) { return AssignFixed(v, 2); }
 Vec& Vec::operator=(const Vec3& v) { return AssignFixed(v, 3); }
 Vec& Vec::operator=(const Vec4& v) { return AssignFixed(v, 4); }
 
-Vec& Vec::operator+=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x += v.data[i]; }); }
-Vec& Vec::operator-=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x -= v.data[i]; }); }
-Vec& Vec::operator*=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x *= v.data[i]; }); }
-Vec& Vec::operator/=(const Vec& v) { return eachElement(*this, [&](Real& x, Int i) { x /= v.data[i]; }); }
+Vec& Vec::operator+=(const Vec& v)
+{
+    return inPlace(*this, v, [](Real& x, Real y) { x += y; },
+                   "(Vec::operator+=) right operand shorter than the target", __LINE__);
+}
+
+Vec& Vec::operator-=(const Vec& v)
+{
+    return inPlace(*this, v, [](Real& x, Real y) { x -= y; },
+                   "(Vec::operator-=) right operand shorter than the target", __LINE__);
+}
+
+Vec& Vec::operator*=(const Vec& v)
+{
+    return inPlace(*this, v, [](Real& x, Real y) { x *= y; },
+                   "(Vec::operator*=) right operand shorter than the target", __LINE__);
+}
+
+Vec& Vec::operator/=(const Vec& v)
+{
+    return inPlace(*this, v, [](Real& x, Real y) { x /= y; },
+                   "(Vec::operator/=) right operand shorter than the target", __LINE__);
+}
 Vec& Vec::operator*=(Real s) { return eachElement(*this, [s](Real& x, Int) { x *= s; }); }
 Vec& Vec::operator/=(Real s) { return eachElement(*this, [s](Real& x, Int) { x /= s; }); }
 
@@ -167,6 +220,9 @@ Vec& Vec::MakeZero()
 
 Vec& Vec::MakeUnit(Int i, Real k)
 {
+    // Like Vec4::MakeUnit: an index outside the vector is reported, and the vector stays as it was.
+    if (!operandsFit(i >= 0 && i < Elts(), "(Vec::MakeUnit) illegal unit vector", "src/Vec", __LINE__))
+        return *this;
     MakeBlock(0.0);
     data[i] = k;
     return *this;
@@ -189,29 +245,62 @@ Vec& Vec::Clamp()
 
 Real dot(const Vec& a, const Vec& b)
 {
+    if (!rightFits(a, b, "(dot(Vec, Vec)) right operand shorter than the left", __LINE__))
+        return noValue;
     Real sum = 0.0;
     for (Int i = 0; i < a.Elts(); i++)
         sum += a[i] * b[i];
     return sum;
 }
 
-Bool operator==(const Vec& a, const Vec& b)
+namespace {
+
+// Whether every element of a equals b's at the same place; false when b is too short.
+Bool equal(const Vec& a, const Vec& b, const char* message, Int line)
 {
+    if (!rightFits(a, b, message, line))
+        return false;
     for (Int i = 0; i < a.Elts(); i++)
         if (!(a[i] == b[i]))
             return false;
     return true;
 }
 
-Bool operator!=(const Vec& a, const Vec& b)
+} // namespace
+
+Bool operator==(const Vec& a, const Vec& b)
 {
-    return !(a == b);
+    return equal(a, b, "(Vec == Vec) right operand shorter than the left", __LINE__);
 }
 
-Vec operator+(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] + b[i]; }); }
-Vec operator-(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] - b[i]; }); }
-Vec operator*(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] * b[i]; }); }
-Vec operator/(const Vec& a, const Vec& b) { return byElements(a.Elts(), [&](Int i) { return a[i] / b[i]; }); }
+Bool operator!=(const Vec& a, const Vec& b)
+{
+    return !equal(a, b, "(Vec != Vec) right operand shorter than the left", __LINE__);
+}
+
+Vec operator+(const Vec& a, const Vec& b)
+{
+    return elementWise(a, b, [](Real x, Real y) { return x + y; },
+                       "(Vec + Vec) right operand shorter than the left", __LINE__);
+}
+
+Vec operator-(const Vec& a, const Vec& b)
+{
+    return elementWise(a, b, [](Real x, Real y) { return x - y; },
+                       "(Vec - Vec) right operand shorter than the left", __LINE__);
+}
+
+Vec operator*(const Vec& a, const Vec& b)
+{
+    return elementWise(a, b, [](Real x, Real y) { return x * y; },
+                       "(Vec * Vec) right operand shorter than the left", __LINE__);
+}
+
+Vec operator/(const Vec& a, const Vec& b)
+{
+    return elementWise(a, b, [](Real x, Real y) { return x / y; },
+                       "(Vec / Vec) right operand shorter than the left", __LINE__);
+}
 Vec operator-(const Vec& a) { return byElements(a.Elts(), [&](Int i) { return -a[i]; }); }
 Vec operator*(const Vec& a, Real s) { return byElements(a.Elts(), [&](Int i) { return s * a[i]; }); }
 Vec operator*(Real s, const Vec& a) { return a * s; }
