@@ -157,7 +157,13 @@ typedef enum
     FMOD_SOUND_FORMAT_FORCEINT = 65536
 } FMOD_SOUND_FORMAT;
 
+// Spectrum windows. In C++ an int, as FMOD_RESULT is: a window a caller gets wrong, negative ones
+// too, is a value of the type, which the engine refuses.
+#ifdef __cplusplus
+typedef enum : int
+#else
 typedef enum
+#endif
 {
     FMOD_DSP_FFT_WINDOW_RECT,
     FMOD_DSP_FFT_WINDOW_TRIANGLE,
