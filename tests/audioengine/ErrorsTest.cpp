@@ -81,6 +81,30 @@ TEST_F(EngineTest, SystemLifeCycleErrors)
     EXPECT_EQ(wave[0], 0.0f) << "the channel played before any time went by";
 }
 
+TEST_F(EngineTest, TheTestClockCountsOnlyTimeMovedOnSinceInitAndNeverGoesBack)
+{
+    // A 200 ms sound that does not loop tells the time: its channel ends in the first update past
+    // its end (the update that starts it mixes it once whatever the time).
+    init();
+    writeToneFile(temp.path("t.wav"), 440, 0.2);
+    audioengine::advanceClock(system, 500);
+    ASSERT_EQ(FMOD_System_Close(system), FMOD_OK);
+    audioengine::TestDevices devices(ToneMic{440, 12000});
+    ASSERT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, &devices), FMOD_OK);
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_2D, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    auto playing = [&channel] { return FMOD_Channel_SetPaused(channel, false) == FMOD_OK; };
+    step(10);
+    step(140);
+    EXPECT_TRUE(playing()) << "150 ms: the time moved on before the restart was counted";
+    // A step back is no step: it takes nothing off the next one.
+    audioengine::advanceClock(system, -100);
+    step(60);
+    EXPECT_FALSE(playing()) << "210 ms";
+}
+
 TEST_F(EngineTest, SoundFileErrors)
 {
     init();
@@ -449,6 +473,10 @@ TEST_F(EngineTest, NullStaleAndForeignHandlesAreRecognised)
     EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave, 16, 0), FMOD_ERR_INVALID_HANDLE);
     EXPECT_EQ(FMOD_Sound_Release(sound), FMOD_ERR_INVALID_HANDLE);
     EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_ERR_INVALID_HANDLE);
+    // The test output of a released system renders silence.
+    std::vector<float> frames(2 * 64, 1.0f);
+    audioengine::renderOutput(other, frames.data(), 64);
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), 0.0f), 2 * 64);
 }
 
 TEST_F(EngineTest, CloseAndReleaseStopRecordingAndEveryChannel)

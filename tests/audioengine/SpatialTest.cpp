@@ -312,6 +312,9 @@ TEST_F(SpatialTest, TheVoicesGoToTheChannelsHeardLoudest)
     // At a roll-off of 1 it falls to 0.1.
     ASSERT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 1.0f, 1.0f), FMOD_OK);
     expectHeard(settle(300), 440);
+    // A volume above 1 counts as 1: at volume 5 it is still heard at 0.1.
+    ASSERT_EQ(FMOD_Channel_SetVolume(far, 5.0f), FMOD_OK);
+    expectHeard(settle(300), 440);
 
     // A 2D sound is heard as it is wherever the listener stands: at volume 0.5 it comes first,
     // alike on both sides.
@@ -496,4 +499,32 @@ TEST_F(SpatialTest, AChannelRestartedOnReuseStartsAfreshWithTheNewSound)
         EXPECT_NEAR(restarted.left, fresh.left, 0.01 * fresh.left);
         EXPECT_NEAR(restarted.right, fresh.right, 0.01 * fresh.right);
     }
+}
+
+TEST_F(SpatialTest, ASoundPlaysItsEndOutOnItsOwnVoiceWhileAnotherChannelTakesTheNext)
+{
+    // One channel may be mixed: 100 ms of a tone at full volume, and a silent loop at volume 0.5
+    // that waits for the voice. The update that ends the tone hands the voice on, and the loop
+    // gains a voice of its own: the tone's last 10 ms, still on its old voice, are heard as loud
+    // as the rest.
+    ASSERT_EQ(FMOD_System_SetSoftwareChannels(system, 1), FMOD_OK);
+    init();
+    writeToneFile(temp.path("once.wav"), 440, 0.1, 0.5);
+    writeSamples(temp.path("silence.wav"), std::vector<float>(4410, 0.0f));
+    FMOD_SOUND* once = nullptr;
+    FMOD_SOUND* silence = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("once.wav").c_str(), FMOD_2D, nullptr, &once), FMOD_OK);
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("silence.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
+                                      &silence),
+              FMOD_OK);
+    FMOD_CHANNEL* waiting = nullptr;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, once, false, nullptr), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, silence, false, &waiting), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_SetVolume(waiting, 0.5f), FMOD_OK);
+    const std::vector<float> out = render(200);
+    auto level = [&out](size_t from, size_t to) {
+        return rms(std::vector<float>(out.begin() + static_cast<long>(2 * from), out.begin() + static_cast<long>(2 * to)), 0);
+    };
+    EXPECT_GT(level(3969, 4400), 0.9 * level(2205, 2646));
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 1);
 }

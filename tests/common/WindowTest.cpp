@@ -44,3 +44,19 @@ TEST(Window, WithoutOneTheProgramSaysWhyReleasesItsAudioAndEnds)
         EXPECT_EQ(r.err.substr(0, c.line.size()), c.line);
     }
 }
+
+TEST(Window, GlutKnowsTheProgramByItsName)
+{
+    // freeglut names the program in what it prints: here that it found no display to open.
+    struct Case { int argc; const char* name; const char* shown; };
+    const Case cases[] = {{1, "tessom", "freeglut (tessom): "}, {0, nullptr, "freeglut (varnel): "}};
+    for (const Case& c : cases) {
+        const ChildResult r = runInChild([&c] {
+            unsetenv("DISPLAY");
+            std::string name = c.name ? c.name : "";
+            char* argv[] = {c.name ? &name[0] : nullptr, nullptr};
+            initGlut(c.argc, argv);
+        });
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    }
+}
