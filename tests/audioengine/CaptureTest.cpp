@@ -311,7 +311,14 @@ TEST_F(EngineTest, PlayedRecordingPausedAndResumedWithinAFrameGoesStraightOn)
     std::vector<float> out = render(200);
     ASSERT_EQ(FMOD_Channel_SetPaused(recordChannel, true), FMOD_OK);
     ASSERT_EQ(FMOD_Channel_SetPaused(recordChannel, false), FMOD_OK);
-    const std::vector<float> after = render(200);
+    std::vector<float> after = render(200);
+    out.insert(out.end(), after.begin(), after.end());
+    // Again while the output stalls for 80 ms: the voice's buffers fill up, and the frames
+    // recorded past them wait to be queued. They are still heard.
+    step(10, 8);
+    ASSERT_EQ(FMOD_Channel_SetPaused(recordChannel, true), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_SetPaused(recordChannel, false), FMOD_OK);
+    after = render(200);
     out.insert(out.end(), after.begin(), after.end());
 
     const size_t from = 2 * 4410;  // past the start-up

@@ -241,6 +241,16 @@ TEST_F(SpatialTest, VirtualChannelsKeepTheirPlaceInTime)
         }
     }
 
+    // 2 s in all: both stand exactly on the loop's start. The virtual one comes forward again and
+    // goes on from there, not from where the update that gives it the voice began.
+    step(100, 9);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(nearer, &close, nullptr), FMOD_OK);
+    ASSERT_EQ(FMOD_Channel_Set3DAttributes(farther, &away, nullptr), FMOD_OK);
+    step(10);
+    const std::vector<float> again = render(90);
+    const double againRise = (again[last] - again[last - 200]) / 100.0;
+    EXPECT_NEAR(again[last] / againRise, 4409.0, 2.0);
+
     // A channel just started has played 10 ms: before those 441 frames it reads silence.
     FMOD_CHANNEL* fresh = emit(sound, {0, 0, 5});
     step(10);
@@ -527,4 +537,40 @@ TEST_F(SpatialTest, ASoundPlaysItsEndOutOnItsOwnVoiceWhileAnotherChannelTakesThe
     };
     EXPECT_GT(level(3969, 4400), 0.9 * level(2205, 2646));
     EXPECT_EQ(audioengine::mixedChannelCount(system), 1);
+}
+
+TEST_F(SpatialTest, AVoiceTakenBackIsTheOneThatHasFadedLongest)
+{
+    // Two channels may be mixed, so four voices exist. Five channels of one constant level take
+    // the voices by their volumes. When the two loudest change at once while the voice released
+    // an update earlier still fades, no voice is free: the one taken is that one, silent by now.
+    // Taking a voice released only now would cut its channel off at full level: a step in the
+    // output, where every other change is a ramp.
+    ASSERT_EQ(FMOD_System_SetSoftwareChannels(system, 2), FMOD_OK);
+    init();
+    writeSamples(temp.path("level.wav"), std::vector<float>(4410, 0.25f));
+    FMOD_SOUND* level = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("level.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
+                                      &level),
+              FMOD_OK);
+    std::vector<FMOD_CHANNEL*> channels(5);
+    for (FMOD_CHANNEL*& c : channels)
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, level, false, &c), FMOD_OK);
+    auto loudest = [&channels](int a, int b) {
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(FMOD_Channel_SetVolume(channels[static_cast<size_t>(i)], i == a || i == b ? 1.0f : 0.1f), FMOD_OK);
+    };
+    loudest(0, 1);
+    std::vector<float> out = render(100);
+    loudest(0, 2);
+    std::vector<float> more = render(10);
+    out.insert(out.end(), more.begin(), more.end());
+    loudest(3, 4);
+    more = render(50);
+    out.insert(out.end(), more.begin(), more.end());
+    float largest = 0;
+    for (size_t i = 2; i < out.size(); ++i)
+        largest = std::max(largest, std::fabs(out[i] - out[i - 2]));
+    EXPECT_LT(largest, 0.02f);
+    EXPECT_GT(rms(out, 0), 0.1);
 }
