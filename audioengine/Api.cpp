@@ -228,33 +228,8 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channel
         return FMOD_ERR_INVALID_PARAM;
     if (FMOD_RESULT lost = outputState(*s))
         return lost;
-    return guarded([&] {
-        Channel* c = nullptr;
-        if (channelid == FMOD_CHANNEL_REUSE && channel) {
-            Channel* reused = findChannel(*channel);
-            if (reused && reused->system == s)
-                c = reused;
-        }
-        if (!c) {
-            for (size_t i = 0; i < s->slots.size() && !c; ++i) {
-                std::unique_ptr<Channel>& slot = s->slots[i];
-                if (!slot) {
-                    slot = std::make_unique<Channel>();
-                    slot->slot = static_cast<int>(i);
-                }
-                if (!slot->active())
-                    c = slot.get();
-            }
-            if (!c)
-                return FMOD_ERR_CHANNEL_ALLOC;
-        }
-        startChannel(*s, *c, *snd, paused != 0);
-        if (!c->active())
-            c->handle = registerChannel(c);
-        if (channel)
-            *channel = c->handle;
-        return FMOD_OK;
-    });
+    Channel* reuse = channelid == FMOD_CHANNEL_REUSE && channel ? findChannel(*channel) : nullptr;
+    return guarded([&] { return playSound(*s, *snd, reuse, paused != 0, channel); });
 }
 
 FMOD_RESULT FMOD_System_RecordStart(FMOD_SYSTEM* system, FMOD_SOUND* sound, FMOD_BOOL loop)

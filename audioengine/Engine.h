@@ -148,7 +148,10 @@ void closeSystem(System& s);
 FMOD_RESULT updateSystem(System& s);
 // Stops the channel; `ended`: its sound came to its end, so its voice may play out what it holds.
 void stopChannel(Channel& c, bool ended = false);
-void startChannel(System& s, Channel& c, Sound& sound, bool paused);
+// Starts `sound` on `reuse` when it is one of this system's channels (playing or not: it starts
+// afresh and keeps its handle), otherwise on the first channel not playing; writes the channel's
+// handle to `handle` when given. FMOD_ERR_CHANNEL_ALLOC when every channel plays.
+FMOD_RESULT playSound(System& s, Sound& sound, Channel* reuse, bool paused, FMOD_CHANNEL** handle);
 void resyncRecordedChannel(System& s, Channel& c);
 FMOD_RESULT startRecording(System& s, Sound& sound, bool loop);
 void stopRecording(System& s);

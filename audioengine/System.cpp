@@ -445,6 +445,8 @@ void resyncRecordedChannel(System& s, Channel& c)
         c.history.assign(static_cast<size_t>(historyFrames) * c.sound->channels, 0.0f);
 }
 
+namespace {
+
 void startChannel(System& s, Channel& c, Sound& sound, bool paused)
 {
     releaseVoice(s, c);
@@ -462,6 +464,36 @@ void startChannel(System& s, Channel& c, Sound& sound, bool paused)
     c.pendingFeed = 0;
     if (&sound == s.recorder.sound)
         resyncRecordedChannel(s, c);
+}
+
+// The first slot whose channel is not playing, made on first use; null when every one is.
+Channel* freeChannel(System& s)
+{
+    for (size_t i = 0; i < s.slots.size(); ++i) {
+        std::unique_ptr<Channel>& slot = s.slots[i];
+        if (!slot) {
+            slot = std::make_unique<Channel>();
+            slot->slot = static_cast<int>(i);
+        }
+        if (!slot->active())
+            return slot.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FMOD_RESULT playSound(System& s, Sound& sound, Channel* reuse, bool paused, FMOD_CHANNEL** handle)
+{
+    Channel* c = reuse && reuse->system == &s ? reuse : freeChannel(s);
+    if (!c)
+        return FMOD_ERR_CHANNEL_ALLOC;
+    startChannel(s, *c, sound, paused);
+    if (!c->active())
+        c->handle = registerChannel(c);
+    if (handle)
+        *handle = c->handle;
+    return FMOD_OK;
 }
 
 FMOD_RESULT startRecording(System& s, Sound& sound, bool loop)
