@@ -157,7 +157,13 @@ typedef enum
     FMOD_SOUND_FORMAT_FORCEINT = 65536
 } FMOD_SOUND_FORMAT;
 
+// Spectrum windows. In C++ an int, as FMOD_RESULT is: a window a caller gets wrong, negative ones
+// too, is a value of the type, which the engine refuses.
+#ifdef __cplusplus
+typedef enum : int
+#else
 typedef enum
+#endif
 {
     FMOD_DSP_FFT_WINDOW_RECT,
     FMOD_DSP_FFT_WINDOW_TRIANGLE,
@@ -225,11 +231,14 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* name_or_dat
                                     FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
                                     FMOD_SOUND** sound);
 // Plays the sound from its start on a free channel, or with FMOD_CHANNEL_REUSE on the channel
-// `*channel` names when it is one of this system's (restarted), and writes the channel's handle.
+// `*channel` names when it is one of this system's, and writes the channel's handle. A channel
+// restarted so keeps its handle and nothing else: like a free one it starts at volume 1, at the
+// origin and at rest, paused as asked, with the new sound's rate, looping and 2D or 3D mode.
 // FMOD_ERR_CHANNEL_ALLOC when every channel is busy; FMOD_ERR_INVALID_PARAM for another system's
 // sound or any other channel index. Needs the output device. The channel is first mixed at the
-// next FMOD_System_Update, with the volume, pause and 3D attributes set until then: one turned
-// down to volume 0 before that update is never heard at all.
+// next FMOD_System_Update, from the sound's start (a sound shorter than the time to that update
+// too), with the volume, pause and 3D attributes set until then: one turned down to volume 0
+// before that update is never heard at all.
 FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, FMOD_CHANNELINDEX channelid,
                                   FMOD_SOUND* sound, FMOD_BOOL paused, FMOD_CHANNEL** channel);
 // Records from the default input device into the sound (of 1 or 2 channels, else

@@ -58,6 +58,9 @@ struct Channel
     FMOD_VECTOR velocity{0, 0, 0};
     double cursor = 0;              // play position in frames of the sound
     long played = 0;                // frames the cursor has passed over, at most historyFrames
+    // In the update that first moves the channel, the frame it started from (else -1): it is
+    // heard from there, not from where that update's time took its cursor.
+    long startFrame = -1;
     // Only while the channel plays a recording, whose sound is shorter than a spectrum needs:
     // the latest recorded frames, interleaved, historyFrames long.
     std::vector<float> history;

@@ -270,10 +270,11 @@ void mixMostAudible(System& s)
             v.owner = &c;
             v.fadeInLeft = fadeInFrames(*c.sound);
             c.voice = static_cast<int>(&v - s.voices.data());
-            // A channel that becomes audible goes on from where its cursor stands. A recording's
-            // voice starts a fixed delay behind the record position: those frames are queued at
-            // once and cushion the output against frames and device periods that do not line up.
-            c.feedFrame = static_cast<long>(c.cursor);
+            // A channel that becomes audible goes on from where its cursor stands, or, just
+            // started, from its start. A recording's voice starts a fixed delay behind the record
+            // position: those frames are queued at once and cushion the output against frames
+            // and device periods that do not line up.
+            c.feedFrame = c.startFrame >= 0 ? c.startFrame : static_cast<long>(c.cursor);
             c.pendingFeed = 0;
             if (c.sound == s.recorder.sound) {
                 const long length = c.sound->frames;
@@ -360,11 +361,18 @@ void pumpRecorder(System& s, double elapsed)
 void advanceByClock(Channel& c, double elapsed)
 {
     const Sound& sound = *c.sound;
-    const double target = c.cursor + elapsed * sound.rate;
+    double target = c.cursor + elapsed * sound.rate;
     const long from = static_cast<long>(c.cursor);
+    const bool starting = c.played == 0;
+    if (starting)
+        c.startFrame = from;
     if (!sound.loop && target >= static_cast<double>(sound.frames)) {
-        stopChannel(c, true);
-        return;
+        // A sound that ends within the update that starts it is still mixed once, whole.
+        if (!starting) {
+            stopChannel(c, true);
+            return;
+        }
+        target = static_cast<double>(sound.frames);
     }
     c.played = std::min<long>(c.played + static_cast<long>(target) - from, historyFrames);
     c.cursor = sound.loop ? std::fmod(target, static_cast<double>(sound.frames)) : target;
@@ -623,7 +631,10 @@ FMOD_RESULT updateSystem(System& s)
         pumpRecorder(s, elapsed);
     for (auto& slot : s.slots) {
         Channel* c = slot.get();
-        if (c && c->active() && !c->paused && c->sound != recorded)
+        if (!c || !c->active())
+            continue;
+        c->startFrame = -1;
+        if (!c->paused && c->sound != recorded)
             advanceByClock(*c, elapsed);
     }
     applyListener(s);

@@ -1,5 +1,5 @@
-// The per-frame calls allocate nothing: every C++ allocation of this test program is counted
-// while a frame runs.
+// The engine's C++ allocations: the per-frame calls make none (every allocation of this test
+// program is counted while a frame runs), and one that fails is reported, not thrown.
 #include "EngineFixture.h"
 
 #include <atomic>
@@ -10,14 +10,26 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<bool> failing{false};
 
 void* allocate(std::size_t size)
 {
     if (counting)
         ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (!failing)
+        if (void* p = std::malloc(size ? size : 1))
+            return p;
     throw std::bad_alloc();
+}
+
+// The result of `call` made while every allocation fails.
+template <typename Call>
+FMOD_RESULT withoutMemory(Call call)
+{
+    failing = true;
+    const FMOD_RESULT result = call();
+    failing = false;
+    return result;
 }
 
 } // namespace
@@ -69,4 +81,26 @@ TEST_F(EngineTest, FramesAllocateNothing)
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(audioengine::mixedChannelCount(system), 5);
+}
+
+TEST_F(EngineTest, RunningOutOfMemoryIsReportedAndChangesNothing)
+{
+    init();
+    const std::string path = temp.path("t.wav");
+    writeToneFile(path, 440, 0.2);
+    FMOD_SYSTEM* other = nullptr;
+    EXPECT_EQ(withoutMemory([&] { return FMOD_System_Create(&other); }), FMOD_ERR_MEMORY);
+    EXPECT_EQ(other, nullptr);
+    FMOD_SOUND* sound = nullptr;
+    EXPECT_EQ(withoutMemory([&] { return FMOD_System_CreateSound(system, path.c_str(), FMOD_2D, nullptr, &sound); }),
+              FMOD_ERR_MEMORY);
+    EXPECT_EQ(sound, nullptr);
+    ASSERT_EQ(FMOD_System_CreateSound(system, path.c_str(), FMOD_2D, nullptr, &sound), FMOD_OK);
+    FMOD_CHANNEL* channel = nullptr;
+    EXPECT_EQ(withoutMemory([&] { return FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel); }),
+              FMOD_ERR_MEMORY);
+    EXPECT_EQ(channel, nullptr);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    step(10);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 1);
 }

@@ -4,15 +4,15 @@
 
 namespace enginetest {
 
-void writeSamples(const std::string& path, const std::vector<float>& samples, int rate)
+void writeSamples(const std::string& path, const std::vector<float>& samples, int rate, int channels)
 {
     SF_INFO info{};
     info.samplerate = rate;
-    info.channels = 1;
+    info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
     sf_close(f);
 }
 

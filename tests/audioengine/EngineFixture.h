@@ -32,8 +32,10 @@ struct ToneMic
     }
 };
 
-// Writes a mono file whose sample i is `samples[i]`. (A sine's file: writeToneFile, support/ToneFile.h.)
-void writeSamples(const std::string& path, const std::vector<float>& samples, int rate = 44100);
+// Writes a float WAV file of `channels` interleaved channels whose samples are `samples`. (A
+// sine's file: writeToneFile, support/ToneFile.h.)
+void writeSamples(const std::string& path, const std::vector<float>& samples, int rate = 44100,
+                  int channels = 1);
 
 // An engine initialised on the test devices; released at the end of each test.
 class EngineTest : public ::testing::Test

@@ -1,6 +1,7 @@
 // Every failure the engine reports, with the input that causes it, and the life cycle of handles.
 #include "EngineFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -59,11 +60,49 @@ TEST_F(EngineTest, SystemLifeCycleErrors)
     EXPECT_EQ(FMOD_System_Set3DSettings(system, -1.0f, 1.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 0.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
 
-    // Closed, it can be initialised again.
+    // Closed, its sounds stay but play and record nothing; the recording it ran is stopped (its
+    // input device closed: losing it is nothing to report), and it can be initialised again. The
+    // test clock moved on before the close is not carried over.
+    startCapture();
+    step(20, 3);
+    audioengine::advanceClock(system, 500);
     EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
+    FMOD_CHANNEL* channel = nullptr;
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, recording, false, &channel), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(FMOD_System_RecordStart(system, recording, true), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, &devices), FMOD_OK);
+    audioengine::disconnectTestDevice(system, audioengine::TestDevice::input);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, recording, false, &channel), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Update(system), FMOD_OK);
+    float wave[1] = {1.0f};
+    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave, 1, 0), FMOD_OK);
+    EXPECT_EQ(wave[0], 0.0f) << "the channel played before any time went by";
+}
+
+TEST_F(EngineTest, TheTestClockCountsOnlyTimeMovedOnSinceInitAndNeverGoesBack)
+{
+    // A 200 ms sound that does not loop tells the time: its channel ends in the first update past
+    // its end (the update that starts it mixes it once whatever the time).
+    init();
+    writeToneFile(temp.path("t.wav"), 440, 0.2);
+    audioengine::advanceClock(system, 500);
+    ASSERT_EQ(FMOD_System_Close(system), FMOD_OK);
+    audioengine::TestDevices devices(ToneMic{440, 12000});
+    ASSERT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, &devices), FMOD_OK);
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_2D, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    auto playing = [&channel] { return FMOD_Channel_SetPaused(channel, false) == FMOD_OK; };
+    step(10);
+    step(140);
+    EXPECT_TRUE(playing()) << "150 ms: the time moved on before the restart was counted";
+    // A step back is no step: it takes nothing off the next one.
+    audioengine::advanceClock(system, -100);
+    step(60);
+    EXPECT_FALSE(playing()) << "210 ms";
 }
 
 TEST_F(EngineTest, SoundFileErrors)
@@ -89,6 +128,9 @@ TEST_F(EngineTest, SoundFileErrors)
         wav.replace(24, 8, std::string(8, '\0'));  // sample rate and byte rate of the format chunk
         std::ofstream(temp.path("rate0.wav"), std::ios::binary) << wav;
     }
+    writeSamples(temp.path("noframes.wav"), {});  // a good header, no samples
+    writeSamples(temp.path("eight.wav"), std::vector<float>(8 * 100, 0.5f), 44100, 8);
+    writeSamples(temp.path("nine.wav"), std::vector<float>(9 * 100, 0.5f), 44100, 9);
     struct Case { std::string file; FMOD_RESULT expected; };
     const Case cases[] = {
         {temp.path("rate0.wav"), FMOD_ERR_FORMAT},
@@ -96,6 +138,10 @@ TEST_F(EngineTest, SoundFileErrors)
         {temp.path("rate8.wav"), FMOD_OK},
         {temp.path("missing.aif"), FMOD_ERR_FILE_NOTFOUND},
         {temp.path("missing/inside.aif"), FMOD_ERR_FILE_NOTFOUND},
+        {temp.path("text.wav/inside.aif"), FMOD_ERR_FILE_NOTFOUND},
+        {temp.path("noframes.wav"), FMOD_ERR_FORMAT},
+        {temp.path("eight.wav"), FMOD_OK},
+        {temp.path("nine.wav"), FMOD_ERR_FORMAT},
         {temp.path("text.wav"), FMOD_ERR_FORMAT},
         {temp.path("empty.aif"), FMOD_ERR_FORMAT},
         {temp.path("cut.wav"), FMOD_ERR_FORMAT},
@@ -197,6 +243,175 @@ TEST_F(EngineTest, ChannelLimitAndArgumentErrors)
     EXPECT_EQ(FMOD_Channel_Set3DAttributes(p, &nanVec, nullptr), FMOD_ERR_INVALID_VECTOR);
 }
 
+TEST_F(EngineTest, EveryLimitHoldsOnItsEdge)
+{
+    // Each limit the interface names: the value on it is taken, the first one past it refused.
+    EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, 257), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_SetSoftwareChannels(system, 256), FMOD_OK);
+    audioengine::TestDevices devices(ToneMic{440, 12000});
+    EXPECT_EQ(FMOD_System_Init(system, 4097, FMOD_INIT_NORMAL, &devices), FMOD_ERR_INVALID_PARAM);
+    ASSERT_EQ(FMOD_System_Init(system, 4096, FMOD_INIT_NORMAL, &devices), FMOD_OK);
+
+    writeToneFile(temp.path("t.wav"), 440, 0.2);
+    FMOD_SOUND* placed = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), fileMode, nullptr, &placed), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, placed, false, &channel), FMOD_OK);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const FMOD_VECTOR farAhead{0, 0, inf}, forward{0, 0, 1}, brokenUp{0, nan, 0};
+    auto userSound = [this](int channels, int rate, FMOD_MODE mode) {
+        FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+        info.numchannels = channels;
+        info.defaultfrequency = rate;
+        FMOD_SOUND* sound = nullptr;
+        return FMOD_System_CreateSound(system, nullptr, mode, &info, &sound);
+    };
+    FMOD_CREATESOUNDEXINFO threeInfo = captureSoundInfo();
+    threeInfo.numchannels = 3;
+    FMOD_SOUND* three = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, userMode, &threeInfo, &three), FMOD_OK);
+    std::vector<float> values(64);
+    struct Case { const char* what; std::function<FMOD_RESULT()> call; FMOD_RESULT expected; };
+    const Case cases[] = {
+        {"3D settings at their least", [&] { return FMOD_System_Set3DSettings(system, 0, 1e-6f, 0); }, FMOD_OK},
+        {"negative doppler", [&] { return FMOD_System_Set3DSettings(system, -1e-6f, 1, 1); }, FMOD_ERR_INVALID_PARAM},
+        {"zero distance factor", [&] { return FMOD_System_Set3DSettings(system, 1, 0, 1); }, FMOD_ERR_INVALID_PARAM},
+        {"negative rolloff", [&] { return FMOD_System_Set3DSettings(system, 1, 1, -1e-6f); }, FMOD_ERR_INVALID_PARAM},
+        {"infinite rolloff", [&] { return FMOD_System_Set3DSettings(system, 1, 1, inf); }, FMOD_ERR_INVALID_PARAM},
+        {"listener infinitely far ahead",
+         [&] { return FMOD_System_Set3DListenerAttributes(system, 0, &farAhead, nullptr, nullptr, nullptr); },
+         FMOD_ERR_INVALID_VECTOR},
+        {"listener's up not a number",
+         [&] { return FMOD_System_Set3DListenerAttributes(system, 0, nullptr, nullptr, &forward, &brokenUp); },
+         FMOD_ERR_INVALID_VECTOR},
+        {"channel infinitely far ahead", [&] { return FMOD_Channel_Set3DAttributes(channel, &farAhead, nullptr); },
+         FMOD_ERR_INVALID_VECTOR},
+        {"min and max distance equal", [&] { return FMOD_Sound_Set3DMinMaxDistance(placed, 2, 2); }, FMOD_OK},
+        {"negative min distance", [&] { return FMOD_Sound_Set3DMinMaxDistance(placed, -1, 10); },
+         FMOD_ERR_INVALID_PARAM},
+        {"window before the first",
+         [&] {
+             return FMOD_Channel_GetSpectrum(channel, values.data(), 64, 0, static_cast<FMOD_DSP_FFT_WINDOW>(-1));
+         },
+         FMOD_ERR_INVALID_PARAM},
+        {"file sound both 2D and 3D",
+         [&] {
+             FMOD_SOUND* sound = nullptr;
+             return FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_2D | FMOD_3D, nullptr, &sound);
+         },
+         FMOD_ERR_INVALID_PARAM},
+        {"user sound both 2D and 3D", [&] { return userSound(1, 44100, FMOD_OPENUSER | FMOD_2D | FMOD_3D); },
+         FMOD_ERR_INVALID_PARAM},
+        {"user sound of 8 channels", [&] { return userSound(8, 44100, userMode); }, FMOD_OK},
+        {"user sound of 9 channels", [&] { return userSound(9, 44100, userMode); }, FMOD_ERR_INVALID_PARAM},
+        {"user sound at 384 kHz", [&] { return userSound(1, 384000, userMode); }, FMOD_OK},
+        {"user sound at 384001 Hz", [&] { return userSound(1, 384001, userMode); }, FMOD_ERR_INVALID_PARAM},
+        {"recording into 3 channels", [&] { return FMOD_System_RecordStart(system, three, true); }, FMOD_ERR_FORMAT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.call(), c.expected) << c.what;
+}
+
+TEST_F(EngineTest, ModesChangeOnlyWhatTheyName)
+{
+    init();
+    // 100 ms of two channels: a 1000 Hz tone on the left, a constant 0.25 on the right.
+    std::vector<float> frames(2 * 4410);
+    for (size_t i = 0; i < 4410; ++i) {
+        frames[2 * i] = static_cast<float>(0.5 * std::sin(2 * pi * 1000 * static_cast<double>(i) / 44100));
+        frames[2 * i + 1] = 0.25f;
+    }
+    writeSamples(temp.path("sides.wav"), frames, 44100, 2);
+    const FMOD_VECTOR here{1, 0, 0};
+    std::vector<float> wave(512), spectrum(64);
+    auto peak = [&wave] { return *std::max_element(wave.begin(), wave.end()); };
+    auto trough = [&wave] { return *std::min_element(wave.begin(), wave.end()); };
+
+    // Neither 2D nor 3D named: 2D, with its two channels, each read at its own offset.
+    FMOD_SOUND* sound = nullptr;
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("sides.wav").c_str(), FMOD_LOOP_NORMAL, nullptr, &sound),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_ERR_NEEDS3D);
+    step(50);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 0), FMOD_OK);
+    EXPECT_NEAR(peak(), 0.5f, 0.01f);
+    EXPECT_NEAR(trough(), -0.5f, 0.01f);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_OK);
+    EXPECT_EQ(peak(), 0.25f);
+    EXPECT_EQ(trough(), 0.25f);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 64, 1, FMOD_DSP_FFT_WINDOW_HANNING), FMOD_OK);
+    EXPECT_NEAR(spectrum[0], 0.25f, 1e-3f);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 64, 0, FMOD_DSP_FFT_WINDOW_HANNING), FMOD_OK);
+    EXPECT_LT(spectrum[0], 0.01f);
+
+    // While it plays, its two channels cannot become one; contrary pairs are refused.
+    EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_3D), FMOD_ERR_BADCOMMAND);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_2D | FMOD_3D), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_LOOP_OFF | FMOD_LOOP_NORMAL), FMOD_ERR_INVALID_PARAM);
+
+    // No longer looping, it stops at its end, 50 ms on.
+    ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_LOOP_OFF), FMOD_OK);
+    step(40);
+    EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_OK);
+    step(20);
+    EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_ERR_INVALID_HANDLE);
+
+    // Not playing, it can become 3D: one channel, the mean of the two; and 2D again, and looping.
+    ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_3D), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_OK);
+    step(50);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_ERR_INVALID_PARAM);
+    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 0), FMOD_OK);
+    EXPECT_NEAR(peak(), 0.375f, 0.01f);
+    EXPECT_NEAR(trough(), -0.125f, 0.01f);
+    ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_2D | FMOD_LOOP_NORMAL), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_ERR_NEEDS3D);
+    step(100, 2);
+    EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_OK) << "it loops";
+
+    // A 3D user sound has one channel, whatever its description says.
+    FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+    info.numchannels = 2;
+    ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_OPENUSER | FMOD_3D, &info, &sound), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_ERR_INVALID_PARAM);
+}
+
+TEST_F(EngineTest, UserSoundsAreAsLongAsTheirBytesHoldFramesOfTheirFormat)
+{
+    // 4410 frames of each format: a channel that does not loop plays them for exactly 100 ms.
+    init();
+    struct Case { FMOD_SOUND_FORMAT format; int bytes; int channels; };
+    const Case cases[] = {
+        {FMOD_SOUND_FORMAT_PCM8, 1, 1},  {FMOD_SOUND_FORMAT_PCM16, 2, 2},    {FMOD_SOUND_FORMAT_PCM24, 3, 1},
+        {FMOD_SOUND_FORMAT_PCM32, 4, 2}, {FMOD_SOUND_FORMAT_PCMFLOAT, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+        info.format = c.format;
+        info.numchannels = c.channels;
+        info.length = static_cast<unsigned>(4410 * c.bytes * c.channels);
+        FMOD_SOUND* sound = nullptr;
+        FMOD_CHANNEL* shorter = nullptr;
+        FMOD_CHANNEL* whole = nullptr;
+        ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_2D | FMOD_OPENUSER, &info, &sound), FMOD_OK);
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &shorter), FMOD_OK);
+        step(50);
+        step(49);
+        EXPECT_EQ(FMOD_Channel_SetPaused(shorter, false), FMOD_OK);
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &whole), FMOD_OK);
+        step(50, 2);
+        EXPECT_EQ(FMOD_Channel_SetPaused(whole, false), FMOD_ERR_INVALID_HANDLE);
+        ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    }
+}
+
 TEST_F(EngineTest, NullStaleAndForeignHandlesAreRecognised)
 {
     init();
@@ -220,12 +435,48 @@ TEST_F(EngineTest, NullStaleAndForeignHandlesAreRecognised)
     step(60);
     EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_ERR_INVALID_HANDLE);
 
+    // FMOD_CHANNEL_FREE takes a free channel, whatever handle is passed in; none need be.
+    FMOD_CHANNEL* first = nullptr;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &first), FMOD_OK);
+    FMOD_CHANNEL* second = first;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &second), FMOD_OK);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, nullptr), FMOD_OK);
+    step(10);
+    EXPECT_EQ(audioengine::mixedChannelCount(system), 3);
+
+    // Another system's sound is not this one's to play or record into, and its channel is not
+    // this one's to restart: a free channel of this system plays instead, and the other goes on.
+    FMOD_SYSTEM* other = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&other), FMOD_OK);
+    audioengine::TestDevices otherDevices(ToneMic{440, 12000});
+    ASSERT_EQ(FMOD_System_Init(other, 10, FMOD_INIT_NORMAL, &otherDevices), FMOD_OK);
+    FMOD_SOUND* theirs = nullptr;
+    FMOD_CHANNEL* theirChannel = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(other, temp.path("t.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr, &theirs),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(other, FMOD_CHANNEL_FREE, theirs, false, &theirChannel), FMOD_OK);
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, theirs, false, &channel), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_RecordStart(system, theirs, true), FMOD_ERR_INVALID_PARAM);
+    channel = theirChannel;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, sound, false, &channel), FMOD_OK);
+    EXPECT_NE(channel, theirChannel);
+    audioengine::advanceClock(other, 500);
+    FMOD_System_Update(other);
+    EXPECT_EQ(FMOD_Channel_SetPaused(theirChannel, false), FMOD_OK) << "their looping channel plays on";
+    EXPECT_EQ(audioengine::mixedChannelCount(other), 1);
+    EXPECT_EQ(FMOD_System_Release(other), FMOD_OK);
+
     // Releasing a sound stops its channels.
     ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
     ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
     EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave, 16, 0), FMOD_ERR_INVALID_HANDLE);
     EXPECT_EQ(FMOD_Sound_Release(sound), FMOD_ERR_INVALID_HANDLE);
     EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_ERR_INVALID_HANDLE);
+    // The test output of a released system renders silence.
+    std::vector<float> frames(2 * 64, 1.0f);
+    audioengine::renderOutput(other, frames.data(), 64);
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), 0.0f), 2 * 64);
 }
 
 TEST_F(EngineTest, CloseAndReleaseStopRecordingAndEveryChannel)
@@ -235,9 +486,14 @@ TEST_F(EngineTest, CloseAndReleaseStopRecordingAndEveryChannel)
     FMOD_SOUND* sound = recording;
     FMOD_CHANNEL* channel = recordChannel;
     step(20, 5);
-    // The programs' shut-down: the sound first, then the engine; recording and channel go with them.
+    // The programs' shut-down: the sound first, then the engine; recording and channel go with
+    // the sound, which the updates after it no longer touch, and so does the input device: losing
+    // it now is nothing to report.
     ASSERT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
     EXPECT_EQ(FMOD_Channel_SetVolume(channel, 0), FMOD_ERR_INVALID_HANDLE);
+    audioengine::disconnectTestDevice(system, audioengine::TestDevice::input);
+    step(20, 3);
+    EXPECT_EQ(FMOD_System_Update(system), FMOD_OK);
     ASSERT_EQ(FMOD_System_Close(system), FMOD_OK);
     ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
     EXPECT_EQ(FMOD_System_Close(system), FMOD_ERR_INVALID_HANDLE);
@@ -256,6 +512,16 @@ TEST_F(EngineTest, CloseAndReleaseStopRecordingAndEveryChannel)
     FMOD_SOUND* survivor = recording;
     ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
     EXPECT_EQ(FMOD_Sound_Release(survivor), FMOD_ERR_INVALID_HANDLE);
+    system = nullptr;
+
+    // Released without even closing it: the same.
+    ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+    init();
+    startCapture();
+    step(20, 5);
+    ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
+    EXPECT_EQ(FMOD_Channel_SetVolume(recordChannel, 0), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(FMOD_Sound_Release(recording), FMOD_ERR_INVALID_HANDLE);
     system = nullptr;
 }
 

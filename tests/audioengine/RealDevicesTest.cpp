@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -64,6 +66,37 @@ TEST(RealDevices, NoCaptureDeviceFailsRecordStart)
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "0 0 0 63 0 0 0 0 0\n");
+}
+
+TEST(RealDevices, TheSteadyClockMovesChannelsOnByTheTimeBetweenUpdates)
+{
+    // On OpenAL's silent output device, with the most voices there may be: two sounds that do
+    // not loop, 200 ms and 2 s long, and updates about every 10 ms for 350 ms: the first has
+    // ended, the second plays on.
+    const ChildResult r = withDrivers("null", [] {
+        FMOD_SYSTEM* system = nullptr;
+        FMOD_System_Create(&system);
+        std::printf("%d", FMOD_System_SetSoftwareChannels(system, 256));
+        std::printf(" %d", FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, nullptr));
+        FMOD_CHANNEL* channels[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+            info.length = i == 0 ? 2 * 8820 : 2 * 88200;
+            FMOD_SOUND* sound = nullptr;
+            FMOD_System_CreateSound(system, nullptr, FMOD_2D | FMOD_OPENUSER, &info, &sound);
+            std::printf(" %d", FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channels[i]));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(350)) {
+            FMOD_System_Update(system);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::printf(" %d", FMOD_Channel_SetPaused(channels[0], false));
+        std::printf(" %d\n", FMOD_Channel_SetPaused(channels[1], false));
+        FMOD_System_Release(system);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "0 0 0 0 35 0\n");
 }
 
 // A program that ends through its audio failure check releases nothing, yet every device is

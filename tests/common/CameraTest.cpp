@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Camera.h"
+#include "common/Input.h"
 
 // The camera globals as a program defines them (varnel's start values).
 float cam_zoom = 60.0f, cam_rotx = 27.0f, cam_roty = 27.0f, cam_tx = 0, cam_ty = 0;
@@ -88,6 +89,45 @@ TEST_F(CameraTest, ButtonsSetAndClearTheirFlagsAndOnlyPressesMoveTheLastPosition
     cameraButtonUp(5);
     EXPECT_EQ(cam_lastx, 30) << "releasing never moves the last position";
     EXPECT_EQ(cam_lasty, 60);
+}
+
+TEST_F(CameraTest, SdlMouseEventsReachTheCameraWithTheirOwnValues)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = 1;
+    event.button.x = 100;
+    event.button.y = 200;
+    cameraMouseEvent(event);
+    EXPECT_EQ(mouseButtons[0], 1);
+    EXPECT_EQ(cam_lastx, 100);
+    EXPECT_EQ(cam_lasty, 200);
+
+    event = SDL_Event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 110;
+    event.motion.y = 230;
+    event.motion.xrel = 3;  // SDL's own deltas: not the camera's
+    event.motion.yrel = 4;
+    cameraMouseEvent(event);
+    EXPECT_FLOAT_EQ(cam_rotx, 42.0f);
+    EXPECT_FLOAT_EQ(cam_roty, 32.0f);
+
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.button = 1;
+    event.button.x = 5;
+    event.button.y = 6;
+    cameraMouseEvent(event);
+    EXPECT_EQ(mouseButtons[0], 0);
+    EXPECT_EQ(cam_lastx, 110);
+    EXPECT_EQ(cam_lasty, 230);
+
+    event = SDL_Event{};
+    event.type = SDL_KEYDOWN;
+    cameraMouseEvent(event);
+    EXPECT_EQ(mouseButtons[0], 0);
+    EXPECT_EQ(cam_lastx, 110);
 }
 
 TEST_F(CameraTest, NothingIsClampedOrWrapped)
