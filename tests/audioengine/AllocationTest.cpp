@@ -1,5 +1,7 @@
 // The engine's C++ allocations: the per-frame calls make none (every allocation of this test
-// program is counted while a frame runs), and one that fails is reported, not thrown.
+// program is counted while a frame runs), and one that fails is reported, not thrown. The same for
+// the spectrum's buffers, which FFTW allocates (its allocator passes through this test, the
+// linker's --wrap).
 #include "EngineFixture.h"
 
 #include <atomic>
@@ -11,6 +13,7 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 std::atomic<bool> failing{false};
+std::atomic<bool> spectrumFails{false};
 
 void* allocate(std::size_t size)
 {
@@ -33,6 +36,14 @@ FMOD_RESULT withoutMemory(Call call)
 }
 
 } // namespace
+
+extern "C" {
+void* __real_fftwf_alloc_complex(std::size_t n);
+void* __wrap_fftwf_alloc_complex(std::size_t n)
+{
+    return spectrumFails ? nullptr : __real_fftwf_alloc_complex(n);
+}
+}
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
@@ -103,4 +114,18 @@ TEST_F(EngineTest, RunningOutOfMemoryIsReportedAndChangesNothing)
     ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
     step(10);
     EXPECT_EQ(audioengine::mixedChannelCount(system), 1);
+}
+
+TEST_F(EngineTest, ASpectrumWithoutItsBuffersFailsInitAndTheNextInitSucceeds)
+{
+    audioengine::TestDevices devices(ToneMic{440, 12000});
+    spectrumFails = true;
+    EXPECT_EQ(FMOD_System_Init(system, 100, FMOD_INIT_NORMAL, &devices), FMOD_ERR_MEMORY);
+    spectrumFails = false;
+    init();
+    startCapture();
+    step(10, 20);
+    std::vector<float> spectrum(8192);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 8192, 0, FMOD_DSP_FFT_WINDOW_HANNING), FMOD_OK);
+    EXPECT_EQ(dominantBin(spectrum.data()), 163);  // 440 Hz / 2.69 Hz
 }

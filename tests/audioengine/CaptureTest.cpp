@@ -98,6 +98,23 @@ TEST_F(EngineTest, EveryWindowReadsADcOffsetAtItsSize)
     }
 }
 
+TEST_F(EngineTest, AtTheSmallestSizeTheWindowIsTheSymmetricOne)
+{
+    // The window spans its points end to end, x = i / (points - 1), so that it is symmetric; at
+    // 64 values (128 points) that shows: a bin-centred tone read through Hann's window spreads to
+    // 0.5059 and 0.0027 of its level one and two values away, where the periodic window
+    // (x = i / points) gives exactly 0.5 and 0.
+    init(100, ToneMic{10 * 44100.0 / 128, 32767});
+    startCapture();
+    step(10, 20);
+    std::vector<float> spectrum(64);
+    ASSERT_EQ(FMOD_Channel_GetSpectrum(recordChannel, spectrum.data(), 64, 0, FMOD_DSP_FFT_WINDOW_HANNING), FMOD_OK);
+    for (int k : {-1, 1})
+        EXPECT_NEAR(spectrum[10 + k] / spectrum[10], 0.5059f, 2e-4f) << k;
+    for (int k : {-2, 2})
+        EXPECT_NEAR(spectrum[10 + k] / spectrum[10], 0.0027f, 2e-4f) << k;
+}
+
 TEST_F(EngineTest, WindowsDifferInLeakageOfAnOffCentreTone)
 {
     // Halfway between two bins of a 1024-value spectrum: the rectangular window leaks the most,
