@@ -10,6 +10,16 @@ namespace {
 
 constexpr double binHz = 44100.0 / 16384.0;  // width of one of 8192 spectrum values
 
+// A microphone that counts its samples, from -15000 up and round again every 30000; `counter`
+// holds how many it has given.
+audioengine::MicrophoneFn countingMic(long long& counter)
+{
+    return [&counter](short* out, int frames, int) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(counter++ % 30000 - 15000);
+    };
+}
+
 int strongestBin(const std::vector<float>& spectrum)
 {
     return static_cast<int>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
@@ -197,10 +207,7 @@ TEST_F(EngineTest, RecordingReadsUpToTheRecordPositionWithoutGapsOrRepeats)
         long long counter = 0;
         ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
         ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
-        init(100, [&counter](short* out, int frames, int) {
-            for (int i = 0; i < frames; ++i)
-                out[i] = static_cast<short>(counter++ % 30000 - 15000);
-        });
+        init(100, countingMic(counter));
         FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
         info.length = c.bytes;
         ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, kCaptureMode, &info, &recording), FMOD_OK);
@@ -235,10 +242,7 @@ TEST_F(EngineTest, PausedChannelsHoldStillAndGoOnFromWhereTheyShould)
     // position, where one started on the recording later begins too. The microphone counts
     // samples; sample i of the sound in memory is i / 100000.
     long long counter = 0;
-    init(100, [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    });
+    init(100, countingMic(counter));
     startCapture();
     std::vector<float> ramp(44100);
     for (size_t i = 0; i < ramp.size(); ++i)
@@ -319,10 +323,7 @@ TEST_F(EngineTest, PlayedRecordingPausedAndResumedWithinAFrameGoesStraightOn)
     // The microphone counts samples, so the heard signal rises by one step per frame except
     // where the count wraps; a repeated or skipped stretch would show as a jump.
     long long counter = 0;
-    init(100, [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    });
+    init(100, countingMic(counter));
     startCapture();
     ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 1.0f), FMOD_OK);
     std::vector<float> out = render(200);
@@ -356,10 +357,7 @@ TEST_F(EngineTest, PlayedRecordingSkipsAheadButNeverBackAfterALongFrame)
     // from the newest of it. Heard, the count rises by one step a sample, or jumps ahead, or is
     // silent; it never goes back (but where the count wraps).
     long long counter = 0;
-    init(100, [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    });
+    init(100, countingMic(counter));
     startCapture();
     ASSERT_EQ(FMOD_Channel_SetVolume(recordChannel, 1.0f), FMOD_OK);
     std::vector<float> out = render(200);
@@ -431,10 +429,7 @@ TEST_F(EngineTest, PlayedRecordingThatFillsItsSoundOnceIsHeardOnce)
     // Recording without loop into a sound that does not loop: the channel plays the counted
     // samples once, rising all the way, and then falls silent; no stretch of it comes again.
     long long counter = 0;
-    init(100, [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    });
+    init(100, countingMic(counter));
     FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
     info.length = 2 * 4410;
     FMOD_SOUND* sound = nullptr;
@@ -464,10 +459,7 @@ TEST_F(EngineTest, ASingleRecordingFillsItsSoundOnceEachTimeItStarts)
     // then stands at the sound's end, on the newest sample. Started again, it fills the sound
     // again from its start.
     long long counter = 0;
-    init(100, [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    });
+    init(100, countingMic(counter));
     auto countAt = [](FMOD_CHANNEL* channel) {
         float last = -1;
         EXPECT_EQ(FMOD_Channel_GetWaveData(channel, &last, 1, 0), FMOD_OK);
