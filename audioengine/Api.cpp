@@ -246,19 +246,7 @@ FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound)
     Sound* snd = findSound(sound);
     if (!snd)
         return FMOD_ERR_INVALID_HANDLE;
-    System& s = *snd->system;
-    if (s.recorder.sound == snd)
-        stopRecording(s);
-    for (auto& slot : s.slots)
-        if (slot && slot->active() && slot->sound == snd)
-            stopChannel(*slot);
-    unregister(snd->handle);
-    for (auto it = s.sounds.begin(); it != s.sounds.end(); ++it) {
-        if (it->get() == snd) {
-            s.sounds.erase(it);
-            break;
-        }
-    }
+    releaseSound(*snd->system, *snd);
     return FMOD_OK;
 }
 

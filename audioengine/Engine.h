@@ -153,6 +153,8 @@ void stopChannel(Channel& c, bool ended = false);
 // handle to `handle` when given. FMOD_ERR_CHANNEL_ALLOC when every channel plays.
 FMOD_RESULT playSound(System& s, Sound& sound, Channel* reuse, bool paused, FMOD_CHANNEL** handle);
 void resyncRecordedChannel(System& s, Channel& c);
+// Ends the sound's recording and every channel playing it, and frees it; its handle becomes stale.
+void releaseSound(System& s, Sound& sound);
 FMOD_RESULT startRecording(System& s, Sound& sound, bool loop);
 void stopRecording(System& s);
 long recordDelay(long soundFrames);

@@ -496,6 +496,22 @@ FMOD_RESULT playSound(System& s, Sound& sound, Channel* reuse, bool paused, FMOD
     return FMOD_OK;
 }
 
+void releaseSound(System& s, Sound& sound)
+{
+    if (s.recorder.sound == &sound)
+        stopRecording(s);
+    for (auto& slot : s.slots)
+        if (slot && slot->active() && slot->sound == &sound)
+            stopChannel(*slot);
+    unregister(sound.handle);
+    for (auto it = s.sounds.begin(); it != s.sounds.end(); ++it) {
+        if (it->get() == &sound) {
+            s.sounds.erase(it);  // frees the sound
+            break;
+        }
+    }
+}
+
 FMOD_RESULT startRecording(System& s, Sound& sound, bool loop)
 {
     stopRecording(s);
