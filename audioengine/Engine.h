@@ -24,8 +24,10 @@ struct Channel;
 // (2 x 8192 samples), which is longer than a recording's sound may be.
 constexpr int historyFrames = 16384;
 // Output voices stream their channel's samples in buffers of this many frames, at most this
-// many queued at once (about 280 ms ahead at 44.1 kHz: longer than a slow frame).
-constexpr int voiceBufferFrames = 2048;
+// many queued at once: at 44.1 kHz at least 0.93 s ahead of what is mixed after an update. A
+// program's frame on a busy machine can take some hundreds of ms, and the voices must not run
+// dry before the next update.
+constexpr int voiceBufferFrames = 8192;
 constexpr int voiceBufferCount = 6;
 // A voice fades in over this long when a channel gains it; one that a channel loses is turned
 // down by OpenAL over one mixing period before it stops.

@@ -380,6 +380,31 @@ TEST_F(SpatialTest, VolumeIsHeldBetweenZeroAndOne)
     EXPECT_EQ(audioengine::mixedChannelCount(system), 0);
 }
 
+TEST_F(SpatialTest, ALoopingEmitterKeepsSoundingThroughAFrameOfNearlyASecond)
+{
+    // On a busy machine a frame of the program, and with it the next update, can come hundreds
+    // of ms late while the output keeps mixing: the emitter's voice holds enough of its sound to
+    // go on meanwhile. No run of 8 zero samples, during the long frame or after it.
+    init();
+    FMOD_SOUND* sound = tone(440);
+    listener({0, 0, 0}, {0, 0, 0});
+    emit(sound, {0, 0, 2});
+    std::vector<float> out = settle(100);
+    for (int period = 0; period < 39; ++period) {  // 906 ms without an update
+        std::vector<float> mixed(2 * 1024);
+        audioengine::renderOutput(system, mixed.data(), 1024);
+        out.insert(out.end(), mixed.begin(), mixed.end());
+    }
+    const std::vector<float> after = render(100);
+    out.insert(out.end(), after.begin(), after.end());
+    long zeros = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        zeros = out[i] == 0 ? zeros + 1 : 0;
+        ASSERT_LT(zeros, 8) << "silent at frame " << i / 2;
+    }
+    EXPECT_GT(rms(after, 0), 0.5 * rms(std::vector<float>(out.begin(), out.begin() + 2 * 4410), 0));
+}
+
 TEST_F(SpatialTest, ASoundIsHeardToItsEndAndAReleasedOneFallsSilentAtOnce)
 {
     // 100 ms of a tone played once is heard whole, in the 4410 frames the output mixes from the
