@@ -134,6 +134,7 @@ own   | 2 | err | measure-gaps: '0' is not a whole number above 0               
 own   | 2 | err | measure-gaps: --busy needs a number                                       | scripts/measure-gaps tessom --busy
 own   | 2 | err | measure-gaps: JOBS must be a whole number of jobs above 0, not 'abc'      | JOBS=abc scripts/measure-gaps tessom
 own   | 1 | err | reached install-deps                                                      | scripts/measure-gaps --busy 0 varnel
+own   | 1 | err | reached install-deps                                                      | scripts/measure-gaps control tessom
 own   | 0 | out | usage: scripts/lib/with-desktop --feeder TONEFEED                         | scripts/lib/with-desktop --help
 own   | 2 | err | with-desktop: unknown option '--fast'*usage: scripts/lib/with-desktop     | scripts/lib/with-desktop --fast -- true
 own   | 2 | err | with-desktop: no command given*usage: scripts/lib/with-desktop            | scripts/lib/with-desktop --no-mic
