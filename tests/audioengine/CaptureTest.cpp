@@ -309,11 +309,7 @@ TEST_F(EngineTest, RecordingIsHeardWithoutGapsWhateverTheFrameTimes)
         }
     }
     // Past the start, the 440 Hz tone never falls silent: no run of 8 zero samples.
-    long zeros = 0;
-    for (size_t i = 2 * 4410; i < out.size(); i += 2) {
-        zeros = out[i] == 0 ? zeros + 1 : 0;
-        ASSERT_LT(zeros, 8) << "silent at frame " << i / 2;
-    }
+    EXPECT_EQ(silentAt(out, 4410), -1);
     const std::vector<float> tail(out.end() - 2 * 22050, out.end());
     EXPECT_GT(toneLevel(tail, 0, 440), 0.1);
 }

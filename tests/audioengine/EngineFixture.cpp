@@ -64,4 +64,15 @@ double toneLevel(const std::vector<float>& stereo, int channel, double hz, int r
     return 2 * std::hypot(re, im) / static_cast<double>(frames);
 }
 
+long silentAt(const std::vector<float>& stereo, size_t from)
+{
+    long zeros = 0;
+    for (size_t i = 2 * from; i < stereo.size(); i += 2) {
+        zeros = stereo[i] == 0 ? zeros + 1 : 0;
+        if (zeros == 8)
+            return static_cast<long>(i / 2);
+    }
+    return -1;
+}
+
 } // namespace enginetest

@@ -63,6 +63,10 @@ protected:
 // amplitude of a sine of that frequency. (rms and zeroCrossingFrequency: support/AudioCapture.h.)
 double toneLevel(const std::vector<float>& stereo, int channel, double hz, int rate = 44100);
 
+// Where the left channel of stereo frames, looked at from frame `from` on, first falls silent:
+// the frame that ends a run of 8 exact zeros, or -1 when it never does (a sine may touch 0 once).
+long silentAt(const std::vector<float>& stereo, size_t from = 0);
+
 } // namespace enginetest
 
 #endif

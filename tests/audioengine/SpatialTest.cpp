@@ -397,11 +397,7 @@ TEST_F(SpatialTest, ALoopingEmitterKeepsSoundingThroughAFrameOfNearlyASecond)
     }
     const std::vector<float> after = render(100);
     out.insert(out.end(), after.begin(), after.end());
-    long zeros = 0;
-    for (size_t i = 0; i < out.size(); i += 2) {
-        zeros = out[i] == 0 ? zeros + 1 : 0;
-        ASSERT_LT(zeros, 8) << "silent at frame " << i / 2;
-    }
+    EXPECT_EQ(silentAt(out), -1);
     EXPECT_GT(rms(after, 0), 0.5 * rms(std::vector<float>(out.begin(), out.begin() + 2 * 4410), 0));
 }
 
