@@ -250,10 +250,7 @@ TEST_F(EngineTest, PausedChannelsHoldStillAndGoOnFromWhereTheyShould)
     writeSamples(temp.path("ramp.wav"), ramp);
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* file = nullptr;
-    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("ramp.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
-                                      &sound),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &file), FMOD_OK);
+    ASSERT_NO_FATAL_FAILURE(playLoop("ramp.wav", &sound, &file));
     auto rampAt = [](FMOD_CHANNEL* channel) {
         float last = -1;
         EXPECT_EQ(FMOD_Channel_GetWaveData(channel, &last, 1, 0), FMOD_OK);
@@ -386,10 +383,7 @@ TEST_F(EngineTest, RecordingIntoAPlayingSoundIsHeardAtOnce)
     init();
     writeToneFile(temp.path("t.wav"), 1000, 1.0, 0.5);
     FMOD_SOUND* sound = nullptr;
-    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("t.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
-                                      &sound),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, nullptr), FMOD_OK);
+    ASSERT_NO_FATAL_FAILURE(playLoop("t.wav", &sound));
     EXPECT_GT(toneLevel(render(200), 0, 1000), 0.05);
     ASSERT_EQ(FMOD_System_RecordStart(system, sound, true), FMOD_OK);
     const std::vector<float> out = render(100);

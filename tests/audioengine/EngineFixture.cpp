@@ -39,6 +39,13 @@ void EngineTest::startCapture()
     ::startCapture(system, &recording, &recordChannel);
 }
 
+void EngineTest::playLoop(const std::string& name, FMOD_SOUND** sound, FMOD_CHANNEL** channel)
+{
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path(name).c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr, sound),
+              FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, *sound, false, channel), FMOD_OK);
+}
+
 void EngineTest::step(double ms, int count)
 {
     for (int i = 0; i < count; ++i) {

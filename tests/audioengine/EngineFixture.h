@@ -48,6 +48,9 @@ protected:
     // The programs' microphone capture on the engine (startCapture, common/Microphone.h): user
     // sound, recording, channel at volume 0. A failed call ends the test program through ERRCHECK.
     void startCapture();
+    // Creates a looping 2D sound from the file `name` in the test's folder and plays it at once
+    // (call it inside ASSERT_NO_FATAL_FAILURE).
+    void playLoop(const std::string& name, FMOD_SOUND** sound, FMOD_CHANNEL** channel = nullptr);
     // Moves the clock on by `ms` and updates, `count` times.
     void step(double ms, int count = 1);
     // Moves on by `ms` in 10 ms updates, rendering the output; returns the stereo frames.

@@ -562,10 +562,7 @@ TEST_F(EngineTest, SoundFileSamplesOutsideFullScaleReadWithinIt)
     writeSamples(temp.path("wild.wav"), samples);
     FMOD_SOUND* sound = nullptr;
     FMOD_CHANNEL* channel = nullptr;
-    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("wild.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
-                                      &sound),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+    ASSERT_NO_FATAL_FAILURE(playLoop("wild.wav", &sound, &channel));
     const std::vector<float> out = render(100);
     std::vector<float> wave(1024);
     ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 1024, 0), FMOD_OK);

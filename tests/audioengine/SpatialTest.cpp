@@ -331,10 +331,7 @@ TEST_F(SpatialTest, TheVoicesGoToTheChannelsHeardLoudest)
     writeToneFile(temp.path("flat.wav"), 880, 1.0, 0.5);
     FMOD_SOUND* flat = nullptr;
     FMOD_CHANNEL* flatChannel = nullptr;
-    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("flat.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
-                                      &flat),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, flat, false, &flatChannel), FMOD_OK);
+    ASSERT_NO_FATAL_FAILURE(playLoop("flat.wav", &flat, &flatChannel));
     ASSERT_EQ(FMOD_Channel_SetVolume(flatChannel, 0.5f), FMOD_OK);
     std::vector<float> out = settle(300);
     expectHeard(out, 880);
@@ -359,10 +356,7 @@ TEST_F(SpatialTest, A2DSoundOfTwoChannelsKeepsItsSides)
         frames[2 * i] = static_cast<float>(0.5 * std::sin(2 * pi * 440 * static_cast<double>(i) / 44100));
     writeSamples(temp.path("left.wav"), frames, 44100, 2);
     FMOD_SOUND* sound = nullptr;
-    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("left.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
-                                      &sound),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, nullptr), FMOD_OK);
+    ASSERT_NO_FATAL_FAILURE(playLoop("left.wav", &sound));
     const std::vector<float> out = settle(300);
     EXPECT_NEAR(toneLevel(out, 0, 440), 0.5, 0.01);
     EXPECT_LT(toneLevel(out, 1, 440), 0.001);
@@ -436,10 +430,7 @@ TEST_F(SpatialTest, ASoundIsHeardToItsEndAndAReleasedOneFallsSilentAtOnce)
     // it), before any update.
     writeToneFile(temp.path("loop.wav"), 440, 1.0, 0.5);
     FMOD_SOUND* loop = nullptr;
-    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("loop.wav").c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr,
-                                      &loop),
-              FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, loop, false, nullptr), FMOD_OK);
+    ASSERT_NO_FATAL_FAILURE(playLoop("loop.wav", &loop));
     EXPECT_GT(rms(render(100), 0), 0.1);
     ASSERT_EQ(FMOD_Sound_Release(loop), FMOD_OK);
     std::vector<float> after(2 * 441);
