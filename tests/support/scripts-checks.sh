@@ -109,6 +109,7 @@ own   | 0 | out | usage: scripts/run PROGRAM                                    
 own   | 2 | err | run: JOBS must be a whole number of jobs above 0, not '0'                 | JOBS=0 scripts/run varnel
 own   | 2 | err | run: JOBS must be a whole number of jobs above 0, not 'abc'               | JOBS=abc scripts/run varnel
 own   | 1 | err | reached install-deps                                                      | JOBS=3 scripts/run varnelSteady
+own   | 2 | err | run: cannot open display ':7919' (DISPLAY)*env -u DISPLAY scripts/run tessom | DISPLAY=:7919 scripts/run tessom
 own   | 0 | out | usage: scripts/test*Installs what is missing, builds, and runs every test | scripts/test --help
 own   | 0 | out | usage: scripts/test                                                       | scripts/test -h
 own   | 2 | err | test: unknown argument '--fast'*usage: scripts/test                       | scripts/test --fast

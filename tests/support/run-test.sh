@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# End-to-end checks of scripts/run:
+#
+#   run-test.sh CASE REPOSITORY BUILD
+#
+# BUILD is a build folder of REPOSITORY with the programs and tonefeed built.
+#   failed-start  scripts/run tessom, from a copy of scripts/ in a tree without gameSounds/, so that
+#                 tessom ends at start with its audio failure line: without a display (on the
+#                 private desktop run makes) and with one. The copy's install-deps and a cmake
+#                 first on PATH only say they ran; the build folder run uses holds links to BUILD's
+#                 tessom and tonefeed.
+set -euo pipefail
+case_name=$1 repo=$2 build=$3
+
+scratch=${E2E_SCRATCH:-${TMPDIR:-/tmp}}
+mkdir -p "$scratch"
+work=$(mktemp -d "$scratch/run-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL ($case_name): $*" >&2; exit 1; }
+
+case $case_name in
+failed-start)
+  tree=$work/tree
+  mkdir -p "$tree/build/release/bin" "$tree/build/release/libexec" "$work/bin"
+  cp -R "$repo/scripts" "$tree/"
+  printf '#!/bin/sh\necho "install-deps ran" >&2\n' >"$tree/scripts/install-deps"
+  printf '#!/bin/sh\necho "cmake ran" >&2\n' >"$work/bin/cmake"
+  chmod +x "$tree/scripts/install-deps" "$work/bin/cmake"
+  ln -s "$build/bin/tessom" "$tree/build/release/bin/tessom"
+  ln -s "$build/libexec/tonefeed" "$tree/build/release/libexec/tonefeed"
+  export PATH=$work/bin:$PATH
+
+  # Without a display. run waits up to 15 s for a window; a program that has ended is noticed at
+  # once, well within the 12 s given here.
+  status=0
+  timeout 12 env -u DISPLAY "$tree/scripts/run" tessom >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  cat "$work/err.txt"
+  ((status != 124)) || fail "scripts/run still waited for a window 12 s after tessom had ended"
+  ((status == 255)) || fail "scripts/run ended with status $status, not tessom's 255"
+  grep -q '^run: tessom ended with status 255 before it opened a window' "$work/err.txt" ||
+    fail "scripts/run does not say that tessom ended before its window, and with which status"
+  grep -qx 'FMOD error! (22) File not found. ' "$work/err.txt" || fail "scripts/run does not show tessom's output"
+  ! grep -qi 'tone\|microphone' "$work/err.txt" || fail "scripts/run speaks of a tone, though tessom does not listen"
+
+  # On a desktop run starts the program itself, which ends with its line and status again.
+  status=0
+  "$tree/scripts/lib/with-desktop" --no-mic -- "$tree/scripts/run" tessom >"$work/out.txt" 2>"$work/err.txt" ||
+    status=$?
+  cat "$work/err.txt"
+  ((status == 255)) || fail "scripts/run on a desktop ended with status $status, not tessom's 255"
+  grep -q '^run: tessom runs until you close its window' "$work/err.txt" || fail "scripts/run did not run tessom"
+  [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] || fail "tessom's output is not its audio failure line"
+  ;;
+*)
+  echo "run-test.sh: unknown case $case_name" >&2
+  exit 2
+  ;;
+esac
+echo "PASS ($case_name)"
