@@ -140,6 +140,29 @@ own   | 0 | out | usage: scripts/lib/with-desktop --feeder TONEFEED             
 own   | 2 | err | with-desktop: unknown option '--fast'*usage: scripts/lib/with-desktop     | scripts/lib/with-desktop --fast -- true
 own   | 2 | err | with-desktop: no command given*usage: scripts/lib/with-desktop            | scripts/lib/with-desktop --no-mic
 own   | 2 | err | with-desktop: --tone needs a value                                        | scripts/lib/with-desktop --tone
+# with-desktop's tone and glide: what tonefeed would misread is refused with the usage line; a
+# valid value passes on to the next check, the feeder (not given here).
+own   | 2 | err | with-desktop: --tone takes a frequency*not 'abc'*usage: scripts/lib/with-desktop   | scripts/lib/with-desktop --tone abc -- true
+own   | 2 | err | with-desktop: --tone takes a frequency*not '0'*usage: scripts/lib/with-desktop     | scripts/lib/with-desktop --tone 0 -- true
+own   | 2 | err | with-desktop: --tone takes a frequency*not '-440'*usage: scripts/lib/with-desktop  | scripts/lib/with-desktop --tone -440 -- true
+own   | 2 | err | with-desktop: --tone takes a frequency*not '22050'*usage: scripts/lib/with-desktop | scripts/lib/with-desktop --tone 22050 -- true
+own   | 2 | err | with-desktop: --tone takes a frequency*not '440Hz'*usage: scripts/lib/with-desktop | scripts/lib/with-desktop --tone 440Hz -- true
+own   | 2 | err | with-desktop: --tone takes a frequency*not '1e400'*usage: scripts/lib/with-desktop | scripts/lib/with-desktop --tone 1e400 -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --tone 440 -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --tone 22049.5 -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --tone .5 -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --tone 4.4e2 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '0:0:0'*usage: scripts/lib/with-desktop        | scripts/lib/with-desktop --glide 0:0:0 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '200:1000:0'*usage: scripts/lib/with-desktop   | scripts/lib/with-desktop --glide 200:1000:0 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '0:1000:4'*usage: scripts/lib/with-desktop     | scripts/lib/with-desktop --glide 0:1000:4 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '200:-1000:4'*usage: scripts/lib/with-desktop  | scripts/lib/with-desktop --glide 200:-1000:4 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '200:22050:4'*usage: scripts/lib/with-desktop  | scripts/lib/with-desktop --glide 200:22050:4 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '200:1000'*usage: scripts/lib/with-desktop     | scripts/lib/with-desktop --glide 200:1000 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not '200:1000:4:1'*usage: scripts/lib/with-desktop | scripts/lib/with-desktop --glide 200:1000:4:1 -- true
+own   | 2 | err | with-desktop: --glide takes LO:HI:SECS*not 'a:b:c'*usage: scripts/lib/with-desktop        | scripts/lib/with-desktop --glide a:b:c -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --glide 200:1000:4 -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --glide 1000:200:0.5 -- true
+own   | 2 | err | with-desktop: no tone feeder                                              | scripts/lib/with-desktop --glide 440:440:1e1 -- true
 repo  | 0 | out | usage: scripts/install-deps*Installs every Debian package                 | scripts/install-deps --help
 repo  | 2 | err | install-deps: unknown argument '--all'*usage: scripts/install-deps        | scripts/install-deps --all
 other | 2 | err | run: do not run it with sudo*Run it as alice                              | SUDO_USER=alice scripts/run varnel
