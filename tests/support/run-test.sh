@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end checks of scripts/run:
+# End-to-end checks of scripts/run and of the README's example of running a program by hand:
 #
 #   run-test.sh CASE REPOSITORY BUILD
 #
@@ -9,6 +9,8 @@
 #                 private desktop run makes) and with one. The copy's install-deps and a cmake
 #                 first on PATH only say they ran; the build folder run uses holds links to BUILD's
 #                 tessom and tonefeed.
+#   readme        the README's example under "Running a program by hand", run from REPOSITORY with
+#                 BUILD for its build/mine (its build line left out: BUILD is built).
 set -euo pipefail
 case_name=$1 repo=$2 build=$3
 
@@ -50,6 +52,19 @@ failed-start)
   ((status == 255)) || fail "scripts/run on a desktop ended with status $status, not tessom's 255"
   grep -q '^run: tessom runs until you close its window' "$work/err.txt" || fail "scripts/run did not run tessom"
   [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] || fail "tessom's output is not its audio failure line"
+  ;;
+readme)
+  # shellcheck disable=SC2016 # the backquotes are Markdown's
+  example=$(sed -n '/^### Running a program by hand/,/^## /p' "$repo/README.md" |
+    sed -n '/^```sh$/,/^```$/{/^```/d; /^cmake --build /d; p}')
+  [[ -n $example ]] || fail "no example under \"Running a program by hand\" in README.md"
+  echo "$example"
+  status=0
+  (cd "$repo" && eval "${example//build\/mine/$build}") >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  echo "status $status; standard output:"
+  cat "$work/out.txt"
+  ((status == 0)) || fail "the example ended with status $status: $(head -c 300 "$work/err.txt")"
+  grep -qx 'Varnel Audio Demo.' "$work/out.txt" || fail "the example did not print varnelAudioSDL's banner"
   ;;
 *)
   echo "run-test.sh: unknown case $case_name" >&2
