@@ -6,6 +6,11 @@
 
 // The light's orbit round the origin, its top elevation (degrees) and the top turning speed of a
 // key (degrees per millisecond).
+// The orbit's radius is bounded by the start view (the camera 60 back, turned 27 degrees about x
+// and y, 45 degrees high at 4:3 on 800x600): at 30 the light circling level with the grid stays
+// in the window, its centre at most 5 pixels past a side edge (round azimuths 180 and 307); at 40
+// it is out of the window over more than half of that circle (azimuths 137 to 349). Raised above
+// about 48 degrees at azimuth 0 it leaves the top of the window even at 30.
 constexpr float kLightOrbitRadius = 30;
 constexpr float kLightMaxElevation = 85;
 constexpr float kLightMaxSpeed = 0.1f;

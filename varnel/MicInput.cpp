@@ -19,8 +19,14 @@ int   numSeconds = 0;
 
 namespace {
 
-const int kPeriodMs = 1000;
-const float kWindowMs = 125;
+// The period counter steps by whole seconds; the window means are taken over kWindowMs, a whole
+// number of which fill a period, so that the windows' slots start afresh with every period.
+constexpr int kPeriodMs = 1000;
+constexpr int kWindowMs = 125;
+static_assert(kPeriodMs % kWindowMs == 0, "a period holds whole windows");
+// A window's share of a period and the windows in a period (0.125 and 8).
+constexpr double kWindowShare = static_cast<double>(kWindowMs) / kPeriodMs;
+constexpr double kWindowsPerPeriod = static_cast<double>(kPeriodMs) / kWindowMs;
 
 // Reads the channel's latest wave and spectrum and adds the frame's loudness and pitch to the
 // open window.
@@ -37,8 +43,8 @@ void gatherFrame()
     numValues += 1;
 }
 
-// With the frame's clock reading: moves the period counter on by at most one second, and closes
-// the open window once 125 ms have passed since the last one closed (at most one per frame, so
+// With the frame's clock reading: moves the period counter on by at most one period, and closes
+// the open window once kWindowMs have passed since the last one closed (at most one per frame, so
 // late frames catch up one window at a time).
 void advanceWindows(Uint32 now)
 {
@@ -60,12 +66,14 @@ void advanceWindows(Uint32 now)
     }
 }
 
-// Where the clock stands in its 125 ms slot, 0 to 1.
+// Where the clock stands in its window's slot, 0 to 1, the slots counted from the start of the
+// period: the time into the period in periods, less one window's share, counted in windows; one
+// more when below 0; and of that the fraction. Each step is rounded to a float.
 float slotPhase(Uint32 now)
 {
     float phase = static_cast<float>(now - static_cast<Uint32>(numSeconds));
-    phase = phase / 1000;
-    phase = static_cast<float>((phase - 0.125) * 8);
+    phase = phase / kPeriodMs;
+    phase = static_cast<float>((phase - kWindowShare) * kWindowsPerPeriod);
     if (phase < 0)
         phase = phase + 1;
     return static_cast<float>(std::fmod(phase, 1.0));

@@ -19,8 +19,7 @@ int swapCount = 0;
 std::array<double, 3> onSphere(double azimuth, double elevation)
 {
     const double a = azimuth * kRad, e = elevation * kRad;
-    return {kSphereRadius * std::cos(e) * std::cos(a), kSphereRadius * std::sin(e),
-            -kSphereRadius * std::cos(e) * std::sin(a)};
+    return {10 * std::cos(e) * std::cos(a), 10 * std::sin(e), -10 * std::cos(e) * std::sin(a)};
 }
 
 // display() ends with SDL's buffer swap; there is no window here, only a count.

@@ -22,8 +22,8 @@ extern int swapCount;
 // Radians in a degree.
 constexpr double kRad = 3.141592653589793 / 180;
 
-// Where an emitter or the listener at these angles (degrees) stands on the sphere:
-// (r cos e cos a, r sin e, -r cos e sin a) for azimuth a, elevation e and the sphere's radius r.
+// Where an emitter or the listener at these angles (degrees) stands on the sphere of radius 10:
+// (10 cos e cos a, 10 sin e, -10 cos e sin a) for azimuth a and elevation e.
 std::array<double, 3> onSphere(double azimuth, double elevation);
 
 class FieldTest : public ::testing::Test

@@ -64,7 +64,7 @@ TEST_F(FieldTest, ElevationStopsAtExactlyTheTopAnd0WhileTheAzimuthIsNeverWrapped
 {
     upPressed = true;
     frames(400, 10);
-    EXPECT_EQ(lightRot[1], static_cast<float>(kMaxElevation));
+    EXPECT_EQ(lightRot[1], 85.0f);
     upPressed = false;
     downPressed = true;
     frames(400, 10);
@@ -92,7 +92,7 @@ TEST_F(FieldTest, UpAndDownHeldTogetherCancelOut)
 
 TEST_F(FieldTest, ListenerStandsOnTheSphereAtItsAngles)
 {
-    const float angles[][2] = {{0, 0}, {90, 0}, {270, 45}, {0, kMaxElevation}, {360, 0}, {-45, 30}, {725, 10}};
+    const float angles[][2] = {{0, 0}, {90, 0}, {270, 45}, {0, 85}, {360, 0}, {-45, 30}, {725, 10}};
     for (const auto& a : angles) {
         SCOPED_TRACE(testing::Message() << "azimuth " << a[0] << ", elevation " << a[1]);
         placeListener(a[0], a[1]);
@@ -110,9 +110,9 @@ TEST_F(FieldTest, ListenerStandsOnTheSphereAtItsAngles)
 
 TEST_F(FieldTest, VelocityIsTheMoveSinceThePreviousFrameInUnitsPerSecond)
 {
-    // The first frame jumps from the origin onto the x axis.
+    // The first frame jumps from the origin onto the x axis, 10 units in 250 ms.
     placeListener(0, 0, 250);
-    EXPECT_FLOAT_EQ(listenervel.x, kSphereRadius * 1000 / 250);
+    EXPECT_FLOAT_EQ(listenervel.x, 40.0f);
     EXPECT_EQ(listenervel.y, 0.0f);
     EXPECT_EQ(listenervel.z, 0.0f);
 
@@ -129,9 +129,9 @@ TEST_F(FieldTest, VelocityIsTheMoveSinceThePreviousFrameInUnitsPerSecond)
         SCOPED_TRACE(testing::Message() << "to azimuth " << m.azimuth << ", elevation " << m.elevation);
         placeListener(m.azimuth, m.elevation, m.ms);
         const std::array<double, 3> to = onSphere(m.azimuth, m.elevation);
-        EXPECT_NEAR(listenervel.x, (to[0] - from[0]) * 1000 / m.ms, 1e-5 * kSphereRadius);
-        EXPECT_NEAR(listenervel.y, (to[1] - from[1]) * 1000 / m.ms, 1e-5 * kSphereRadius);
-        EXPECT_NEAR(listenervel.z, (to[2] - from[2]) * 1000 / m.ms, 1e-5 * kSphereRadius);
+        EXPECT_NEAR(listenervel.x, (to[0] - from[0]) * 1000 / m.ms, 1e-4);
+        EXPECT_NEAR(listenervel.y, (to[1] - from[1]) * 1000 / m.ms, 1e-4);
+        EXPECT_NEAR(listenervel.z, (to[2] - from[2]) * 1000 / m.ms, 1e-4);
         from = to;
     }
 }
@@ -154,10 +154,9 @@ TEST_F(FieldTest, EngineHearsAnEmitterAtTheAntipodeFadedByTheDiameter)
     placeListener(90, 0);
     placeListener(90, 0);
     const double far = level();
-    std::printf("distance 0: %g, distance %g: %g, ratio %g\n", near, static_cast<double>(kSphereDiameter), far,
-                near / far);
+    std::printf("distance 0: %g, distance 20: %g, ratio %g\n", near, far, near / far);
     EXPECT_GT(near, 0.01);
-    EXPECT_NEAR(near / far, kSphereDiameter, 0.025 * kSphereDiameter);
+    EXPECT_NEAR(near / far, 20, 0.5);
 }
 
 // Two frames in the same millisecond: the velocity handed over is not finite, and the engine
@@ -186,7 +185,7 @@ TEST_F(FieldTest, AZeroFrameTimeGivesTheEngineAVelocityItTakesAsAtRest)
     placeListener(40, 0, 10);
     render(20);
     const double moving = zeroCrossingFrequency(render(100), 0);
-    const double dx = kSphereRadius - listenerpos.x, dy = -listenerpos.y, dz = -listenerpos.z;
+    const double dx = 10 - listenerpos.x, dy = -listenerpos.y, dz = -listenerpos.z;
     const double toward = (listenervel.x * dx + listenervel.y * dy + listenervel.z * dz) / std::hypot(dx, dy, dz);
     const double heard = 1000 * (340 + toward) / 340;
 

@@ -36,7 +36,7 @@ TEST_F(FieldTest, NearestEmitterIsMarkedTheLowerIndexOnATieAndNoneWhenNoneIsNear
         for (SoundSource* s : SoundSourceArray)
             s->activate();  // a stale marking must go
         if (c.marked != 0) {
-            ASSERT_GE(SoundSourceArray[0]->isLive(0), kSphereDiameter);
+            ASSERT_GE(SoundSourceArray[0]->isLive(0), 20.0f);
         }
 
         updateSounds();

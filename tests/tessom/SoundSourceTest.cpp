@@ -48,7 +48,7 @@ TEST_F(FieldTest, EmitterStandsOnTheSphereAtItsAnglesAndPrintsWhere)
         ASSERT_EQ(std::sscanf(printed.c_str(), "pos.x = %lf\npos.y = %lf\npos.z = %lf", &x, &y, &z), 3);
         const std::array<double, 3> want =
             std::isnan(p.x) ? onSphere(p.azimuth, p.elevation)
-                            : std::array<double, 3>{kSphereRadius * p.x, kSphereRadius * p.y, kSphereRadius * p.z};
+                            : std::array<double, 3>{10 * p.x, 10 * p.y, 10 * p.z};
         EXPECT_NEAR(x, want[0], 1e-5);
         EXPECT_NEAR(y, want[1], 1e-5);
         EXPECT_NEAR(z, want[2], 1e-5);
@@ -59,9 +59,7 @@ TEST_F(FieldTest, EmitterAtAzimuthAndElevationZeroPrintsTheRadiusAndTwoZeros)
 {
     std::string printed;
     emitter(0, 0, 0, &printed);
-    char x[40];
-    std::snprintf(x, sizeof x, "pos.x = %f\n", static_cast<double>(kSphereRadius));
-    EXPECT_EQ(printed, std::string(x) + "pos.y = 0.000000\npos.z = 0.000000\n");
+    EXPECT_EQ(printed, "pos.x = 10.000000\npos.y = 0.000000\npos.z = 0.000000\n");
 }
 
 TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTheDiameterAtItsAntipodeWhateverTheArgument)
@@ -72,7 +70,7 @@ TEST_F(FieldTest, DistanceIsZeroAtTheListenerAndTheDiameterAtItsAntipodeWhatever
 
     SoundSource* t = emitter(0, 0, 1);
     placeListener(180, 0);
-    EXPECT_FLOAT_EQ(t->isLive(20), kSphereDiameter);
+    EXPECT_FLOAT_EQ(t->isLive(20), 20.0f);
     EXPECT_EQ(t->isLive(-3), t->isLive(20));
     EXPECT_EQ(t->isLive(1e30f), t->isLive(20));
 
@@ -143,7 +141,7 @@ TEST_F(FieldTest, MarkerIsAnOpenPyramidOfThreeTrianglesWhiteWhenMarkedGreenOther
         const float corners[5][3] = {{0, 1, 0}, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
         std::array<std::array<double, 3>, 5> eye;
         for (int c = 0; c < 5; c++) {
-            const double v[4] = {0.2 * corners[c][0], 0.2 * corners[c][1], -kSphereRadius + 0.2 * corners[c][2], 1};
+            const double v[4] = {0.2 * corners[c][0], 0.2 * corners[c][1], -10 + 0.2 * corners[c][2], 1};
             for (int r = 0; r < 3; r++)
                 eye[c][r] = before[r] * v[0] + before[4 + r] * v[1] + before[8 + r] * v[2] + before[12 + r] * v[3];
         }

@@ -205,8 +205,8 @@ TEST_F(FieldTest, SceneHasTheGridFromMinus10To10TheListenersDiscFlatAroundItAndE
     EXPECT_NEAR(discArea, 5 * std::sin(36 * kRad), 0.01) << "a filled decagon of radius 1";
 
     // Three triangles for each emitter, their apex 0.2 above where it stands.
-    EXPECT_EQ(apexes.size(), 3u * kNumSources);
-    for (int i = 0; i < kNumSources; i++) {
+    EXPECT_EQ(apexes.size(), 3u * 50);
+    for (int i = 0; i < 50; i++) {
         SCOPED_TRACE(testing::Message() << "emitter " << i);
         std::array<double, 3> want = onSphere(7 * i, 13 * i % kEmitterElevations);
         want[1] += 0.2;
@@ -236,9 +236,9 @@ TEST_F(FieldTest, EmittersTakeTheirAzimuthElevationAndSoundFromThreeDrawsInTurn)
         int draws[3];
         int y, z, sound;
     };
-    // The highest of each: whole-degree azimuths 0 to 360, elevations 0 to the listener's top,
+    // The highest of each: whole-degree azimuths 0 to 360, elevations 0 to 85 (the listener's top),
     // sounds 0 to 16; one more draws the lowest again.
-    const int a = kEmitterAzimuths - 1, e = kMaxElevation, s = kNumSounds - 1;
+    const int a = 360, e = 85, s = 16;
     const Case cases[] = {
         {{0, 0, 0}, 0, 0, 0},
         {{a, e, s}, a, e, s},
@@ -261,9 +261,9 @@ TEST_F(FieldTest, EmittersTakeTheirAzimuthElevationAndSoundFromThreeDrawsInTurn)
     // Each emitter's channel plays the sound drawn for it, unpaused, from where it stands: every
     // playing channel is one emitter's.
     std::vector<audioengine::ChannelState> playing = audioengine::playingChannels(fmodSystem);
-    EXPECT_EQ(playing.size(), static_cast<size_t>(kNumSources));
+    EXPECT_EQ(playing.size(), 50u);
     const char* at = printed.c_str();
-    for (int i = 0; i < kNumSources; i++) {
+    for (int i = 0; i < 50; i++) {
         SCOPED_TRACE(testing::Message() << "emitter " << i);
         const Case c = i < static_cast<int>(std::size(cases)) ? cases[i] : Case{{0, 0, 0}, 0, 0, 0};
         int y, z, sound, used = 0;

@@ -183,9 +183,10 @@ protected:
             stem_ptr->rotation[i] = stem_ptr->restRotation[i] = 0;
     }
 
-    // The rates the analysis gives for the tone, in this build.
-    static float toneGrowthRate() { return kAnalysisWritesRates ? 0.0001f : kStartGrowthRate; }
-    static float toneBendRate() { return kAnalysisWritesRates ? 0.004f : kStartBendRate; }
+    // The rates the frames run at with the tone: those the analysis gives for it in varnel, the
+    // start rates in varnelSteady (the tone's growth rate is the start one).
+    static float toneGrowthRate() { return 0.0001f; }
+    static float toneBendRate() { return kAnalysisWritesRates ? 0.004f : 0.0005f; }
 
     std::unique_ptr<GLContext> gl;
     FrameState state;
@@ -286,16 +287,16 @@ TEST_F(FrameTest, PauseStopsGrowthAndTheStemsTurnAndPAgainResumesAtTheStartRates
 
     press(state, SDLK_p);
     EXPECT_FALSE(state.paused);
-    EXPECT_EQ(state.growthRate, kStartGrowthRate);
-    EXPECT_EQ(state.bendRate, kStartBendRate);
+    EXPECT_EQ(state.growthRate, 0.0001f);
+    EXPECT_EQ(state.bendRate, 0.0005f);
     const float length = stem_ptr->length;
     frame(20);
     if (kAnalysisWritesRates) {
         EXPECT_NEAR(state.growthRate, toneGrowthRate(), 2e-6);
         EXPECT_NEAR(state.bendRate, toneBendRate(), 2e-5);
     } else {
-        EXPECT_EQ(state.growthRate, kStartGrowthRate);
-        EXPECT_EQ(state.bendRate, kStartBendRate);
+        EXPECT_EQ(state.growthRate, 0.0001f);
+        EXPECT_EQ(state.bendRate, 0.0005f);
     }
     EXPECT_FLOAT_EQ(stem_ptr->length, length + state.growthRate * 20);
 }
@@ -391,8 +392,8 @@ TEST_F(FrameTest, TheArrowKeysSteerTheLightWhichIsPlacedAndDrawnWhereItTurned)
 
         // OpenGL's light: the light's transform applied to its world position once more.
         const Transform orbit = turn(1, c.azimuth).then(turn(2, c.elevation));
-        const Vec3 world = orbit.apply(kLightOrbitRadius, 0, 0);
-        const Vec3 twice = orbit.apply(world[0] + kLightOrbitRadius, world[1], world[2]);
+        const Vec3 world = orbit.apply(30, 0, 0);
+        const Vec3 twice = orbit.apply(world[0] + 30, world[1], world[2]);
         GLfloat stored[4];
         glGetLightfv(GL_LIGHT0, GL_POSITION, stored);
         const Vec3 seen = cameraTransform().apply(world[0], world[1], world[2]);
@@ -441,6 +442,7 @@ TEST_F(FrameTest, EventsEndTheLoopDriveTheCameraAndResizeTheWindow)
     EXPECT_EQ(videoModes[0].bitsPerPixel, 32);
     EXPECT_EQ(videoModes[0].flags, static_cast<Uint32>(SDL_HWSURFACE | SDL_OPENGL | SDL_RESIZABLE));
     EXPECT_EQ(videoModes[0].viewport[2], 800) << "the view is set after the new mode";
+    EXPECT_EQ(videoModes[0].viewport[3], 600) << "the view is set after the new mode";
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 400);

@@ -29,8 +29,8 @@ TEST_F(LightTest, ElevationStopsAtExactlyItsTopAndAt0)
 {
     upPressed = true;
     run(300);
-    EXPECT_EQ(lightRot[1], kLightMaxElevation);
-    EXPECT_EQ(velocity[0], kLightMaxSpeed) << "a held key's speed is capped";
+    EXPECT_EQ(lightRot[1], 85.0f);
+    EXPECT_EQ(velocity[0], 0.1f) << "a held key's speed is capped";
 
     upPressed = false;
     downPressed = true;
@@ -74,9 +74,9 @@ TEST_F(LightTest, PlacedOnItsOrbitTurnedUpThenRoundWithOpenGLsLightTheSameTurnFu
         lightRot[1] = a[1];
         const Vec4 world = placeLight();
 
-        // Up by the elevation about z, then round by the azimuth about y.
+        // 30 out, up by the elevation about z, then round by the azimuth about y.
         const Transform orbit = turn(1, a[0]).then(turn(2, a[1]));
-        const Vec3 expect = orbit.apply(kLightOrbitRadius, 0, 0);
+        const Vec3 expect = orbit.apply(30, 0, 0);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(world[i], expect[i], 1e-4);
         EXPECT_EQ(world[3], 1.0);
@@ -84,7 +84,7 @@ TEST_F(LightTest, PlacedOnItsOrbitTurnedUpThenRoundWithOpenGLsLightTheSameTurnFu
         // OpenGL applies the light's transform, still loaded, to that position once more.
         GLfloat stored[4];
         glGetLightfv(GL_LIGHT0, GL_POSITION, stored);
-        const Vec3 twice = orbit.apply(expect[0] + kLightOrbitRadius, expect[1], expect[2]);
+        const Vec3 twice = orbit.apply(expect[0] + 30, expect[1], expect[2]);
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(stored[i], twice[i], 1e-4);
         EXPECT_EQ(stored[3], 1.0f);

@@ -383,6 +383,31 @@ TEST_F(MicInputTest, RatesRunFromTheOlderWindowMeanTowardTheNewer)
     }
 }
 
+// The rates run as one unbroken line: the window means close at the ends of the slots the rates
+// run over, so the newest mean, reached at a slot's end, is where the next slot starts. From one
+// 5 ms frame to the next they move by a small part of a step in the input, never by the step.
+TEST_F(MicInputTest, RatesNeverJumpFromFrameToFrame)
+{
+    start(after(38588, square(1000, 16384)));  // from 875 ms on: 0.0001 per ms and 0.004 degrees
+    frame(5);
+    float growthBefore = growthRate, bendBefore = bendRate;
+    for (int i = 0; i < 400; i++) {
+        frame(5);
+        SCOPED_TRACE(testing::Message() << "at " << clockMs << " ms");
+        ASSERT_LE(std::fabs(growthRate - growthBefore), 0.00001f);
+        ASSERT_LE(std::fabs(bendRate - bendBefore), 0.0004f);
+        growthBefore = growthRate;
+        bendBefore = bendRate;
+    }
+#ifdef VARNEL_STEADY
+    EXPECT_EQ(growthRate, 0.0001f);
+    EXPECT_EQ(bendRate, 0.0005f);
+#else
+    EXPECT_NEAR(growthRate, 0.0001, 1e-9) << "the tone's rates are reached";
+    EXPECT_NEAR(bendRate, 0.004, 6e-6) << "the tone's rates are reached";
+#endif
+}
+
 TEST_F(MicInputTest, SilenceStopsTheRatesOnceTwoWindowsHaveClosed)
 {
     start(silence());

@@ -48,11 +48,11 @@ inline Transform cameraTransform()
     return shift(0, 0, -cam_zoom).then(shift(cam_tx, cam_ty, 0)).then(turn(0, cam_rotx)).then(turn(1, cam_roty));
 }
 
-// The light's place for an azimuth and an elevation: out along x, turned up about z, then round
+// The light's place for an azimuth and an elevation: 30 out along x, turned up about z, then round
 // about y.
 inline Transform lightOrbit(double azimuth, double elevation)
 {
-    return turn(1, azimuth).then(turn(2, elevation)).then(shift(kLightOrbitRadius, 0, 0));
+    return turn(1, azimuth).then(turn(2, elevation)).then(shift(30, 0, 0));
 }
 
 #endif

@@ -85,6 +85,8 @@ lostaudio) lost_audio ;;
 window)
   start
   expect_window_names
+  size=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')
+  [[ $size == 800x600 ]] || fail "window is $size, expected 800x600"
   sleep 4
   shot a
   stem=$(plant_above a)
