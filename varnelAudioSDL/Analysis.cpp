@@ -1,10 +1,5 @@
 #include "varnelAudioSDL/Analysis.h"
 
-namespace {
-const int kPeriodMs = 1000;
-const float kWindowMs = 500;
-} // namespace
-
 void gatherFrame(AnalysisState& state, FMOD_CHANNEL* channel, float* wave)
 {
     float spectrum[kSpectrumValues];

@@ -7,6 +7,12 @@
 #include "audioengine/AudioEngine.h"
 #include "common/Microphone.h"
 
+// The period counter steps by whole seconds; the window means are taken over kWindowMs, a whole
+// number of which fill a period. The picture's phase runs over each window's slot in the period.
+constexpr int kPeriodMs = 1000;
+constexpr int kWindowMs = 500;
+static_assert(kPeriodMs % kWindowMs == 0, "a period holds whole windows");
+
 // The analysis state. The program keeps it in one local of SDL_main for the whole run; all of it
 // starts at 0.
 struct AnalysisState

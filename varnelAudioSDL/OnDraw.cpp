@@ -7,6 +7,15 @@
 
 #include "common/Grid.h"
 #include "common/Microphone.h"
+#include "varnelAudioSDL/Analysis.h"
+
+namespace {
+// A window's share of a period and the windows in a period (0.5 and 2). The phase wraps once, by
+// adding 1 below 0, which covers two windows a period and no more.
+constexpr double kWindowShare = static_cast<double>(kWindowMs) / kPeriodMs;
+constexpr double kWindowsPerPeriod = static_cast<double>(kPeriodMs) / kWindowMs;
+static_assert(kPeriodMs == 2 * kWindowMs, "the phase's one wrap covers two windows a period");
+} // namespace
 
 float pitch = 0;
 float volume = 0;
@@ -26,11 +35,12 @@ void setUpView()
 void OnDraw(float* wave, float maxVolNow, float maxVolThen, float freqNow, float freqThen,
             unsigned int timeNow, int numSeconds)
 {
-    // The phase: a sawtooth from 0 to 1 over each half of the period. While the period counter
-    // lags the clock by a whole period or more it runs past 1.
+    // The phase: a sawtooth from 0 to 1 over each window's slot in the period (the time into the
+    // period in periods, less one window's share, counted in windows; one more when below 0).
+    // While the period counter lags the clock by a whole period or more it runs past 1.
     a = static_cast<float>(timeNow - static_cast<unsigned int>(numSeconds));
-    a = a / 1000;
-    a = static_cast<float>((a - 0.5) * 2);
+    a = a / kPeriodMs;
+    a = static_cast<float>((a - kWindowShare) * kWindowsPerPeriod);
     if (a < 0)
         a += 1;
 

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -103,4 +105,32 @@ TEST_F(RunFrameTest, ReadsTheRecordingFirstAndUpdatesTheEngineLast)
     frame();
     EXPECT_NEAR(state.volumeAverage, 0.5f, 1e-3) << "the first frame did not update the engine";
     EXPECT_EQ(state.numValues, 2);
+}
+
+// The cube's height runs as one unbroken line: the window means close at the ends of the slots the
+// phase runs over, so the newest mean, reached at a slot's end, is where the next slot starts.
+// With a loudness that changes from window to window, from one 5 ms frame to the next the height
+// moves by a small part of the change, never by the change.
+TEST_F(RunFrameTest, TheCubesHeightNeverJumpsFromFrameToFrame)
+{
+    // A square wave whose height steps every 160 ms (7056 samples) through 0.1, 0.3, 0.5, 0.7, 0.9.
+    start([](long n) -> short {
+        short height = static_cast<short>(3277 + 6554 * ((n / 7056) % 5));
+        return n % 100 < 50 ? height : static_cast<short>(-height);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    float before = 0;
+    float lowest = 1, highest = 0;
+    for (clockMs = 5; clockMs <= 4000; clockMs += 5) {
+        audioengine::advanceClock(fmodSystem, 5);
+        frame();
+        SCOPED_TRACE(testing::Message() << "at " << clockMs << " ms");
+        if (clockMs > 1000) {  // the first windows have closed
+            ASSERT_LE(std::fabs(volume - before), 0.02f);
+            lowest = std::min(lowest, volume);
+            highest = std::max(highest, volume);
+        }
+        before = volume;
+    }
+    EXPECT_GT(highest - lowest, 0.1f) << "the window means differ, so a jump would show";
 }
