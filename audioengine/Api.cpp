@@ -258,10 +258,12 @@ FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode)
     if (((mode & FMOD_2D) && (mode & FMOD_3D)) || ((mode & FMOD_LOOP_OFF) && (mode & FMOD_LOOP_NORMAL)))
         return FMOD_ERR_INVALID_PARAM;
     // Only the loop and 2D/3D choices the mode names change; channels playing the sound go on.
-    if (mode & FMOD_LOOP_NORMAL)
-        snd->loop = true;
-    if (mode & FMOD_LOOP_OFF)
-        snd->loop = false;
+    const bool loop = (mode & FMOD_LOOP_NORMAL) ? true : (mode & FMOD_LOOP_OFF) ? false : snd->loop;
+    if (loop != snd->loop) {
+        snd->loop = loop;
+        if (snd->system->initialised)
+            loopModeChanged(*snd->system, *snd);
+    }
     if ((mode & FMOD_3D) && !snd->is3D) {
         bool playing = snd->system->recorder.sound == snd;
         for (auto& slot : snd->system->slots)

@@ -60,14 +60,16 @@ TEST_F(EngineTest, SystemLifeCycleErrors)
     EXPECT_EQ(FMOD_System_Set3DSettings(system, -1.0f, 1.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 0.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
 
-    // Closed, its sounds stay but play and record nothing; the recording it ran is stopped (its
-    // input device closed: losing it is nothing to report), and it can be initialised again. The
-    // test clock moved on before the close is not carried over.
+    // Closed, its sounds stay but play and record nothing (their modes still change); the
+    // recording it ran is stopped (its input device closed: losing it is nothing to report), and
+    // it can be initialised again. The test clock moved on before the close is not carried over.
     startCapture();
     step(20, 3);
     audioengine::advanceClock(system, 500);
     EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(FMOD_Sound_SetMode(recording, FMOD_LOOP_OFF), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_SetMode(recording, FMOD_LOOP_NORMAL), FMOD_OK);
     FMOD_CHANNEL* channel = nullptr;
     EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, recording, false, &channel), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(FMOD_System_RecordStart(system, recording, true), FMOD_ERR_UNINITIALIZED);
