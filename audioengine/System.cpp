@@ -215,10 +215,10 @@ void queueFrames(System& s, Voice& v, const Sound& sound, long from, long count)
     v.queue[v.queued++] = QueuedBuffer{buffer, from, count};
 }
 
-// Rewrites the frames the voice holds from `from` on: silent, or again what it queued there.
-// OpenAL mixes ahead of what is heard by no more than the output's own latency, so what it has
-// not mixed yet is heard as written now. (OpenAL Soft 1.19 has the call but no longer names its
-// extension.)
+// Rewrites the frames the voice holds from `from` on, in the buffers it has queued: silent, or
+// again what it queued there. OpenAL mixes ahead of what is heard by the output's own latency, so
+// everything it has not mixed yet is heard as written now. (OpenAL Soft 1.19 exports
+// alBufferSubDataSOFT, though its extension string does not list AL_SOFT_buffer_sub_data.)
 void rewriteFrom(System& s, Voice& v, const Sound& sound, long from, bool silent)
 {
     const long frameBytes = voiceChannels(sound) * static_cast<long>(sizeof(float));
