@@ -257,25 +257,32 @@ FMOD_RESULT FMOD_Sound_SetMode(FMOD_SOUND* sound, FMOD_MODE mode)
         return FMOD_ERR_INVALID_HANDLE;
     if (((mode & FMOD_2D) && (mode & FMOD_3D)) || ((mode & FMOD_LOOP_OFF) && (mode & FMOD_LOOP_NORMAL)))
         return FMOD_ERR_INVALID_PARAM;
-    // Only the loop and 2D/3D choices the mode names change; channels playing the sound go on.
-    if (mode & FMOD_LOOP_NORMAL)
-        snd->loop = true;
-    if (mode & FMOD_LOOP_OFF)
-        snd->loop = false;
-    if ((mode & FMOD_3D) && !snd->is3D) {
-        bool playing = snd->system->recorder.sound == snd;
-        for (auto& slot : snd->system->slots)
+    // Only the loop and 2D/3D choices the mode names change; channels playing the sound go on. A
+    // change refused changes nothing.
+    System& s = *snd->system;
+    if ((mode & FMOD_3D) && snd->channels > 1) {
+        bool playing = s.recorder.sound == snd;
+        for (auto& slot : s.slots)
             playing = playing || (slot && slot->active() && slot->sound == snd);
-        if (playing && snd->channels > 1)
+        if (playing)
             return FMOD_ERR_BADCOMMAND;  // its channels read and feed it per source channel
-        return guarded([&] {
+        const FMOD_RESULT mixed = guarded([&] {
             mixDownToMono(*snd);
-            snd->is3D = true;
             return FMOD_OK;
         });
+        if (mixed != FMOD_OK)
+            return mixed;
     }
+    if (mode & FMOD_3D)
+        snd->is3D = true;
     if (mode & FMOD_2D)
         snd->is3D = false;
+    const bool loop = (mode & FMOD_LOOP_NORMAL) ? true : (mode & FMOD_LOOP_OFF) ? false : snd->loop;
+    if (loop != snd->loop) {
+        snd->loop = loop;
+        if (s.initialised)
+            loopModeChanged(s, *snd);
+    }
     return FMOD_OK;
 }
 

@@ -59,6 +59,7 @@ struct Channel
     FMOD_VECTOR position{0, 0, 0};
     FMOD_VECTOR velocity{0, 0, 0};
     double cursor = 0;              // play position in frames of the sound
+    long pass = 0;                  // how often the cursor went round a looping sound
     long played = 0;                // frames the cursor has passed over, at most historyFrames
     // In the update that first moves the channel, the frame it started from (else -1): it is
     // heard from there, not from where that update's time took its cursor.
@@ -67,9 +68,11 @@ struct Channel
     // the latest recorded frames, interleaved, historyFrames long.
     std::vector<float> history;
     int historyWrite = 0;           // next frame to write in the ring
-    // Output side.
+    // Output side. The frames a voice plays are counted over the passes: frame f of pass p is
+    // p x the sound's frames + f (startFrame and feedFrame too), so that a voice knows where in
+    // what it holds the pass the channel plays ends.
     int voice = -1;                 // index of the voice mixing this channel, -1 when virtual
-    long feedFrame = 0;             // next frame of the sound to queue on the voice
+    long feedFrame = 0;             // next frame to queue on the voice
     long pendingFeed = 0;           // recorded frames captured but not queued yet
     float audibility = 0;
     bool selected = false;          // among the most audible at this update
@@ -78,18 +81,33 @@ struct Channel
     bool active() const { return handle != nullptr; }
 };
 
+// One buffer on a voice's queue: which, its first frame (counted as Channel::feedFrame) and how
+// many frames it holds.
+struct QueuedBuffer
+{
+    ALuint buffer = 0;
+    long from = 0;
+    long count = 0;
+};
+
 struct Voice
 {
     ALuint source = 0;
     ALuint buffers[voiceBufferCount] = {};
     ALuint freeBuffers[voiceBufferCount] = {};
     int freeCount = 0;
+    QueuedBuffer queue[voiceBufferCount];  // the buffers on the source's queue, oldest first
+    int queued = 0;
     Channel* owner = nullptr;
-    long fadeInLeft = 0;            // frames still to be faded in at the start of the next buffers
+    long fadeFrom = 0;              // the first frame it plays, where its fade-in begins
+    // Its channel's sound stopped looping: what it holds from this frame on (the loop's start
+    // again) was made silent, else -1.
+    long silentFrom = -1;
     // A voice its channel lost: turned down and left to OpenAL's mixer until it has mixed twice
     // (the second time is wholly at the new gain), then stopped.
     bool fading = false;
-    bool draining = false;          // its channel's sound ended: it plays out what it holds
+    // Its channel's sound ended: it plays out what it holds, up to that end (silence after).
+    bool draining = false;
     ALint fadeOffset = 0;
     int fadeMixes = 0;
 };
@@ -155,6 +173,9 @@ void stopChannel(Channel& c, bool ended = false);
 // handle to `handle` when given. FMOD_ERR_CHANNEL_ALLOC when every channel plays.
 FMOD_RESULT playSound(System& s, Sound& sound, Channel* reuse, bool paused, FMOD_CHANNEL** handle);
 void resyncRecordedChannel(System& s, Channel& c);
+// After the sound's loop mode changed: the voices of the channels playing it hold no more than
+// the pass each plays once it stops looping, and go on round the loop again once it loops.
+void loopModeChanged(System& s, Sound& sound);
 // Ends the sound's recording and every channel playing it, and frees it; its handle becomes stale.
 void releaseSound(System& s, Sound& sound);
 FMOD_RESULT startRecording(System& s, Sound& sound, bool loop);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace audioengine {
 
@@ -53,10 +54,11 @@ void stopVoice(System& s, Voice& v)
     for (int i = 0; i < voiceBufferCount; ++i)
         v.freeBuffers[i] = v.buffers[i];
     v.freeCount = voiceBufferCount;
+    v.queued = 0;
     v.owner = nullptr;
     v.fading = false;
     v.draining = false;
-    v.fadeInLeft = 0;
+    v.silentFrom = -1;
 }
 
 enum class Release { fade, drain };
@@ -169,28 +171,76 @@ long fadeInFrames(const Sound& sound)
     return std::max(1L, std::lround(voiceFadeSeconds * sound.rate));
 }
 
-// Queues `count` frames of the sound from `from` (wrapping at its end) in one buffer.
-void queueFrames(System& s, Voice& v, const Sound& sound, long from, long count)
+// A voice plays a sound of more than one channel as its first two, left and right.
+int voiceChannels(const Sound& sound)
 {
-    const int outChannels = sound.channels == 1 ? 1 : 2;
+    return sound.channels == 1 ? 1 : 2;
+}
+
+ALenum voiceFormat(const Sound& sound)
+{
+    return voiceChannels(sound) == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32;
+}
+
+// The voice's samples of `count` frames from `from` (frames counted over the passes, so wrapping
+// at the sound's end), faded in over its first frames, into the system's scratch.
+void voiceSamples(System& s, const Voice& v, const Sound& sound, long from, long count)
+{
+    const int outChannels = voiceChannels(sound);
     float* dst = s.feedScratch.data();
     long frame = from % sound.frames;
+    if (frame < 0)
+        frame += sound.frames;  // a recording's voice starts a little behind its first pass
     const long fadeFrames = fadeInFrames(sound);
     for (long i = 0; i < count; ++i) {
         const float* src = sound.data.data() + frame * sound.channels;
-        float gain = 1.0f;
-        if (v.fadeInLeft > 0)
-            gain = static_cast<float>(fadeFrames - v.fadeInLeft--) / static_cast<float>(fadeFrames);
+        const long intoFade = from + i - v.fadeFrom;
+        const float gain = intoFade < fadeFrames ? static_cast<float>(intoFade) / static_cast<float>(fadeFrames)
+                                                 : 1.0f;
         for (int ch = 0; ch < outChannels; ++ch)
             *dst++ = src[ch] * gain;
         if (++frame == sound.frames)
             frame = 0;
     }
+}
+
+// Queues `count` frames of the sound from `from` in one buffer.
+void queueFrames(System& s, Voice& v, const Sound& sound, long from, long count)
+{
+    voiceSamples(s, v, sound, from, count);
     const ALuint buffer = v.freeBuffers[--v.freeCount];
-    alBufferData(buffer, outChannels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32,
-                 s.feedScratch.data(), static_cast<ALsizei>(count * outChannels * sizeof(float)),
-                 sound.rate);
+    alBufferData(buffer, voiceFormat(sound), s.feedScratch.data(),
+                 static_cast<ALsizei>(count * voiceChannels(sound) * sizeof(float)), sound.rate);
     alSourceQueueBuffers(v.source, 1, &buffer);
+    v.queue[v.queued++] = QueuedBuffer{buffer, from, count};
+}
+
+// Rewrites the frames the voice holds from `from` on, in the buffers it has queued: silent, or
+// again what it queued there. OpenAL mixes ahead of what is heard by the output's own latency, so
+// everything it has not mixed yet is heard as written now. (OpenAL Soft 1.19 exports
+// alBufferSubDataSOFT, though its extension string does not list AL_SOFT_buffer_sub_data.)
+void rewriteFrom(System& s, Voice& v, const Sound& sound, long from, bool silent)
+{
+    const long frameBytes = voiceChannels(sound) * static_cast<long>(sizeof(float));
+    for (int i = 0; i < v.queued; ++i) {
+        const QueuedBuffer& q = v.queue[i];
+        const long start = std::max(from, q.from);
+        const long count = q.from + q.count - start;
+        if (count <= 0)
+            continue;
+        if (silent)
+            std::fill(s.feedScratch.begin(), s.feedScratch.begin() + count * voiceChannels(sound), 0.0f);
+        else
+            voiceSamples(s, v, sound, start, count);
+        alBufferSubDataSOFT(q.buffer, voiceFormat(sound), s.feedScratch.data(),
+                            static_cast<ALsizei>((start - q.from) * frameBytes),
+                            static_cast<ALsizei>(count * frameBytes));
+    }
+}
+
+long position(const Channel& c)
+{
+    return c.pass * c.sound->frames + static_cast<long>(c.cursor);
 }
 
 void feedVoice(System& s, Channel& c, Voice& v)
@@ -200,27 +250,30 @@ void feedVoice(System& s, Channel& c, Voice& v)
     if (processed > 0) {
         alSourceUnqueueBuffers(v.source, processed, v.freeBuffers + v.freeCount);
         v.freeCount += processed;
+        v.queued -= processed;
+        std::copy(v.queue + processed, v.queue + processed + v.queued, v.queue);
     }
     const Sound& sound = *c.sound;
     if (&sound == s.recorder.sound) {
         // A recorded sound is queued as it is captured, never ahead of the record position.
         const long limit = sound.frames - recordDelay(sound.frames);
         if (c.pendingFeed > limit) {
-            c.feedFrame = (c.feedFrame + c.pendingFeed - limit) % sound.frames;
+            c.feedFrame += c.pendingFeed - limit;
             c.pendingFeed = limit;
         }
         while (c.pendingFeed > 0 && v.freeCount > 0) {
             const long count = std::min<long>(c.pendingFeed, voiceBufferFrames);
             queueFrames(s, v, sound, c.feedFrame, count);
-            c.feedFrame = (c.feedFrame + count) % sound.frames;
+            c.feedFrame += count;
             c.pendingFeed -= count;
         }
     } else {
-        while (v.freeCount > 0 && (sound.loop || c.feedFrame < sound.frames)) {
-            const long count = sound.loop ? voiceBufferFrames
-                                          : std::min<long>(voiceBufferFrames, sound.frames - c.feedFrame);
+        // A sound that does not loop (any more) is queued up to the end of the pass it plays.
+        const long end = sound.loop ? std::numeric_limits<long>::max() : (c.pass + 1) * sound.frames;
+        while (v.freeCount > 0 && c.feedFrame < end) {
+            const long count = std::min<long>(voiceBufferFrames, end - c.feedFrame);
             queueFrames(s, v, sound, c.feedFrame, count);
-            c.feedFrame = sound.loop ? (c.feedFrame + count) % sound.frames : c.feedFrame + count;
+            c.feedFrame += count;
         }
     }
     ALint state = 0, queued = 0;
@@ -268,19 +321,18 @@ void mixMostAudible(System& s)
         if (c.voice < 0) {
             Voice& v = freeVoice(s);
             v.owner = &c;
-            v.fadeInLeft = fadeInFrames(*c.sound);
             c.voice = static_cast<int>(&v - s.voices.data());
             // A channel that becomes audible goes on from where its cursor stands, or, just
             // started, from its start. A recording's voice starts a fixed delay behind the record
             // position: those frames are queued at once and cushion the output against frames
             // and device periods that do not line up.
-            c.feedFrame = c.startFrame >= 0 ? c.startFrame : static_cast<long>(c.cursor);
+            c.feedFrame = c.startFrame >= 0 ? c.startFrame : position(c);
             c.pendingFeed = 0;
             if (c.sound == s.recorder.sound) {
-                const long length = c.sound->frames;
-                c.pendingFeed = recordDelay(length);
-                c.feedFrame = (c.feedFrame - c.pendingFeed + length) % length;
+                c.pendingFeed = recordDelay(c.sound->frames);
+                c.feedFrame -= c.pendingFeed;
             }
+            v.fadeFrom = c.feedFrame;
         }
         Voice& v = s.voices[c.voice];
         applySourceState(s, c, v);
@@ -311,6 +363,8 @@ void advanceRecorded(Channel& c, long frames, bool loop)
     appendHistory(c, static_cast<long>(c.cursor), frames);
     const long cursor = static_cast<long>(c.cursor) + frames;
     // Filled once, it stays at the end: the clock then ends it, or plays the sound on if it loops.
+    if (loop)
+        c.pass += cursor / length;
     c.cursor = static_cast<double>(loop ? cursor % length : std::min(cursor, length));
     c.played = std::min<long>(c.played + frames, historyFrames);
     if (c.voice >= 0)
@@ -365,7 +419,7 @@ void advanceByClock(Channel& c, double elapsed)
     const long from = static_cast<long>(c.cursor);
     const bool starting = c.played == 0;
     if (starting)
-        c.startFrame = from;
+        c.startFrame = position(c);
     if (!sound.loop && target >= static_cast<double>(sound.frames)) {
         // A sound that ends within the update that starts it is still mixed once, whole.
         if (!starting) {
@@ -375,7 +429,13 @@ void advanceByClock(Channel& c, double elapsed)
         target = static_cast<double>(sound.frames);
     }
     c.played = std::min<long>(c.played + static_cast<long>(target) - from, historyFrames);
-    c.cursor = sound.loop ? std::fmod(target, static_cast<double>(sound.frames)) : target;
+    if (!sound.loop) {
+        c.cursor = target;
+        return;
+    }
+    const double frames = static_cast<double>(sound.frames);
+    c.cursor = std::fmod(target, frames);
+    c.pass += std::lround((target - c.cursor) / frames);
 }
 
 } // namespace
@@ -439,7 +499,7 @@ void resyncRecordedChannel(System& s, Channel& c)
 {
     const long length = c.sound->frames;
     c.cursor = static_cast<double>(s.recorder.recordFrame % length);
-    c.feedFrame = static_cast<long>(c.cursor);
+    c.feedFrame = position(c);
     c.pendingFeed = 0;
     if (c.history.empty())
         c.history.assign(static_cast<size_t>(historyFrames) * c.sound->channels, 0.0f);
@@ -457,6 +517,7 @@ void startChannel(System& s, Channel& c, Sound& sound, bool paused)
     c.position = FMOD_VECTOR{0, 0, 0};
     c.velocity = FMOD_VECTOR{0, 0, 0};
     c.cursor = 0;
+    c.pass = 0;
     c.played = 0;
     std::vector<float>().swap(c.history);
     c.historyWrite = 0;
@@ -494,6 +555,27 @@ FMOD_RESULT playSound(System& s, Sound& sound, Channel* reuse, bool paused, FMOD
     if (handle)
         *handle = c->handle;
     return FMOD_OK;
+}
+
+void loopModeChanged(System& s, Sound& sound)
+{
+    // A recording's voices hold nothing past the record position.
+    if (&sound == s.recorder.sound)
+        return;
+    s.output->makeCurrent();
+    for (auto& slot : s.slots) {
+        Channel* c = slot.get();
+        if (!c || !c->active() || c->sound != &sound || c->voice < 0)
+            continue;
+        Voice& v = s.voices[c->voice];
+        if (!sound.loop && v.silentFrom < 0) {
+            v.silentFrom = (c->pass + 1) * sound.frames;
+            rewriteFrom(s, v, sound, v.silentFrom, true);
+        } else if (sound.loop && v.silentFrom >= 0) {
+            rewriteFrom(s, v, sound, v.silentFrom, false);
+            v.silentFrom = -1;
+        }
+    }
 }
 
 void releaseSound(System& s, Sound& sound)

@@ -10,16 +10,6 @@ namespace {
 
 constexpr double binHz = 44100.0 / 16384.0;  // width of one of 8192 spectrum values
 
-// A microphone that counts its samples, from -15000 up and round again every 30000; `counter`
-// holds how many it has given.
-audioengine::MicrophoneFn countingMic(long long& counter)
-{
-    return [&counter](short* out, int frames, int) {
-        for (int i = 0; i < frames; ++i)
-            out[i] = static_cast<short>(counter++ % 30000 - 15000);
-    };
-}
-
 int strongestBin(const std::vector<float>& spectrum)
 {
     return static_cast<int>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
@@ -417,7 +407,9 @@ TEST_F(EngineTest, RecordingIntoAVeryShortSoundIsHeard)
 TEST_F(EngineTest, PlayedRecordingThatFillsItsSoundOnceIsHeardOnce)
 {
     // Recording without loop into a sound that does not loop: the channel plays the counted
-    // samples once, rising all the way, and then falls silent; no stretch of it comes again.
+    // samples once, from the first on, rising all the way, and then falls silent; no stretch of
+    // it comes again. Before the first, it plays what the sound held before it was recorded
+    // into: silence.
     long long counter = 0;
     init(100, countingMic(counter));
     FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
@@ -435,6 +427,9 @@ TEST_F(EngineTest, PlayedRecordingThatFillsItsSoundOnceIsHeardOnce)
     ASSERT_LT(first + 2, out.size());
     const float stepSize = out[first + 2] - out[first];
     ASSERT_GT(stepSize, 0.0f);
+    // A step measured over 1000 of them: the first sample heard is the count's first, -15000.
+    const float meanStep = (out[first + 2000] - out[first]) / 1000;
+    EXPECT_EQ(std::lround(out[first] / meanStep), -15000) << "the first sample heard";
     for (size_t i = first + 2; i < out.size(); i += 2)
         ASSERT_GT(out[i] - out[i - 2], -stepSize / 2) << "at frame " << i / 2;
     EXPECT_EQ(out.back(), 0.0f);

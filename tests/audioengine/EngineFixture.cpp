@@ -4,6 +4,14 @@
 
 namespace enginetest {
 
+audioengine::MicrophoneFn countingMic(long long& counter)
+{
+    return [&counter](short* out, int frames, int) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = static_cast<short>(counter++ % 30000 - 15000);
+    };
+}
+
 void writeSamples(const std::string& path, const std::vector<float>& samples, int rate, int channels)
 {
     SF_INFO info{};

@@ -32,6 +32,10 @@ struct ToneMic
     }
 };
 
+// A microphone that counts its samples, from -15000 up and round again every 30000; `counter`
+// holds how many it has given.
+audioengine::MicrophoneFn countingMic(long long& counter);
+
 // Writes a float WAV file of `channels` interleaved channels whose samples are `samples`. (A
 // sine's file: writeToneFile, support/ToneFile.h.)
 void writeSamples(const std::string& path, const std::vector<float>& samples, int rate = 44100,

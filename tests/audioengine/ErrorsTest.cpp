@@ -60,14 +60,16 @@ TEST_F(EngineTest, SystemLifeCycleErrors)
     EXPECT_EQ(FMOD_System_Set3DSettings(system, -1.0f, 1.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(FMOD_System_Set3DSettings(system, 1.0f, 0.0f, 1.0f), FMOD_ERR_INVALID_PARAM);
 
-    // Closed, its sounds stay but play and record nothing; the recording it ran is stopped (its
-    // input device closed: losing it is nothing to report), and it can be initialised again. The
-    // test clock moved on before the close is not carried over.
+    // Closed, its sounds stay but play and record nothing (their modes still change); the
+    // recording it ran is stopped (its input device closed: losing it is nothing to report), and
+    // it can be initialised again. The test clock moved on before the close is not carried over.
     startCapture();
     step(20, 3);
     audioengine::advanceClock(system, 500);
     EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
     EXPECT_EQ(FMOD_System_Update(system), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(FMOD_Sound_SetMode(recording, FMOD_LOOP_OFF), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_SetMode(recording, FMOD_LOOP_NORMAL), FMOD_OK);
     FMOD_CHANNEL* channel = nullptr;
     EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, recording, false, &channel), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(FMOD_System_RecordStart(system, recording, true), FMOD_ERR_UNINITIALIZED);
@@ -316,7 +318,8 @@ TEST_F(EngineTest, EveryLimitHoldsOnItsEdge)
 TEST_F(EngineTest, ModesChangeOnlyWhatTheyName)
 {
     init();
-    // 100 ms of two channels: a 1000 Hz tone on the left, a constant 0.25 on the right.
+    // 100 ms of two channels that differ in every frame: a 1000 Hz tone on the left, a constant
+    // 0.25 on the right.
     std::vector<float> frames(2 * 4410);
     for (size_t i = 0; i < 4410; ++i) {
         frames[2 * i] = static_cast<float>(0.5 * std::sin(2 * pi * 1000 * static_cast<double>(i) / 44100));
@@ -325,8 +328,16 @@ TEST_F(EngineTest, ModesChangeOnlyWhatTheyName)
     writeSamples(temp.path("sides.wav"), frames, 44100, 2);
     const FMOD_VECTOR here{1, 0, 0};
     std::vector<float> wave(512), spectrum(64);
-    auto peak = [&wave] { return *std::max_element(wave.begin(), wave.end()); };
-    auto trough = [&wave] { return *std::min_element(wave.begin(), wave.end()); };
+    // 50 ms (2205 frames) after it starts, a channel's wave data is its sound's frames 1693 to
+    // 2204, read one by one: at the wrong stride, or from the wrong channel, they differ.
+    auto expectFrames = [&wave](FMOD_CHANNEL* channel, int offset, const std::function<float(size_t)>& frame) {
+        ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, offset), FMOD_OK);
+        for (size_t k = 0; k < 512; ++k)
+            ASSERT_EQ(wave[k], frame(1693 + k)) << "frame " << 1693 + k;
+    };
+    auto left = [&frames](size_t i) { return frames[2 * i]; };
+    auto right = [&frames](size_t i) { return frames[2 * i + 1]; };
+    auto mean = [&frames](size_t i) { return (frames[2 * i] + frames[2 * i + 1]) / 2; };
 
     // Neither 2D nor 3D named: 2D, with its two channels, each read at its own offset.
     FMOD_SOUND* sound = nullptr;
@@ -336,22 +347,12 @@ TEST_F(EngineTest, ModesChangeOnlyWhatTheyName)
     ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
     EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_ERR_NEEDS3D);
     step(50);
-    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 0), FMOD_OK);
-    EXPECT_NEAR(peak(), 0.5f, 0.01f);
-    EXPECT_NEAR(trough(), -0.5f, 0.01f);
-    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_OK);
-    EXPECT_EQ(peak(), 0.25f);
-    EXPECT_EQ(trough(), 0.25f);
+    expectFrames(channel, 0, left);
+    expectFrames(channel, 1, right);
     ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 64, 1, FMOD_DSP_FFT_WINDOW_HANNING), FMOD_OK);
     EXPECT_NEAR(spectrum[0], 0.25f, 1e-3f);
     ASSERT_EQ(FMOD_Channel_GetSpectrum(channel, spectrum.data(), 64, 0, FMOD_DSP_FFT_WINDOW_HANNING), FMOD_OK);
     EXPECT_LT(spectrum[0], 0.01f);
-
-    // While it plays, its two channels cannot become one; contrary pairs are refused.
-    EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_3D), FMOD_ERR_BADCOMMAND);
-    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_OK);
-    EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_2D | FMOD_3D), FMOD_ERR_INVALID_PARAM);
-    EXPECT_EQ(FMOD_Sound_SetMode(sound, FMOD_LOOP_OFF | FMOD_LOOP_NORMAL), FMOD_ERR_INVALID_PARAM);
 
     // No longer looping, it stops at its end, 50 ms on.
     ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_LOOP_OFF), FMOD_OK);
@@ -360,16 +361,23 @@ TEST_F(EngineTest, ModesChangeOnlyWhatTheyName)
     step(20);
     EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_ERR_INVALID_HANDLE);
 
-    // Not playing, it can become 3D: one channel, the mean of the two; and 2D again, and looping.
+    // Not playing, it can become 3D: one channel, the mean of the two, frame by frame, as it is
+    // when loaded 3D; and 2D again, and looping.
+    FMOD_SOUND* loaded3D = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, temp.path("sides.wav").c_str(), FMOD_3D | FMOD_LOOP_NORMAL, nullptr,
+                                      &loaded3D),
+              FMOD_OK);
     ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_3D), FMOD_OK);
-    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
-    EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_OK);
-    step(50);
-    EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_ERR_INVALID_PARAM);
-    ASSERT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 0), FMOD_OK);
-    EXPECT_NEAR(peak(), 0.375f, 0.01f);
-    EXPECT_NEAR(trough(), -0.125f, 0.01f);
+    for (FMOD_SOUND* mixed : {sound, loaded3D}) {
+        SCOPED_TRACE(mixed == sound ? "made 3D" : "loaded 3D");
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, mixed, false, &channel), FMOD_OK);
+        EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_OK);
+        step(50);
+        EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_ERR_INVALID_PARAM);
+        expectFrames(channel, 0, mean);
+    }
     ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_2D | FMOD_LOOP_NORMAL), FMOD_OK);
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
     EXPECT_EQ(FMOD_Channel_Set3DAttributes(channel, &here, nullptr), FMOD_ERR_NEEDS3D);
     step(100, 2);
     EXPECT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_OK) << "it loops";
@@ -380,6 +388,124 @@ TEST_F(EngineTest, ModesChangeOnlyWhatTheyName)
     ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, FMOD_OPENUSER | FMOD_3D, &info, &sound), FMOD_OK);
     ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
     EXPECT_EQ(FMOD_Channel_GetWaveData(channel, wave.data(), 512, 1), FMOD_ERR_INVALID_PARAM);
+}
+
+TEST_F(EngineTest, EachModeChangeRefusedStandsBesideTheNearestOneAllowed)
+{
+    // A sound of two channels cannot become 3D (one channel, their mean) while a channel plays it
+    // or the microphone records into it: those read and feed it channel by channel. A paused
+    // channel plays it still; a channel that ended or went on to another sound, a recording that
+    // filled its sound once and stopped, or a sound of one channel leave it free to change.
+    // Contrary pairs are refused whatever the sound. A change refused changes nothing, not even
+    // the loop mode named beside it. What a sound is afterwards, a new channel on it tells: 3D or
+    // not, one channel or two, looping past its 100 ms or not.
+    enum class Kind { twoChannelFile, oneChannelFile, twoChannelRecording, oneChannelRecording };
+    enum class State { idle, playing, paused, ended, movedOn, recorded, recordedOnce };
+    struct After
+    {
+        bool is3D;
+        int channels;
+        bool loops;
+    };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        State state;
+        FMOD_MODE mode;
+        FMOD_RESULT expected;
+        After after;
+    };
+    const Case cases[] = {
+        {"two channels, playing: 3D", Kind::twoChannelFile, State::playing, FMOD_3D, FMOD_ERR_BADCOMMAND,
+         {false, 2, true}},
+        {"two channels, playing: 3D and no loop", Kind::twoChannelFile, State::playing, FMOD_3D | FMOD_LOOP_OFF,
+         FMOD_ERR_BADCOMMAND, {false, 2, true}},
+        {"two channels, playing: 2D", Kind::twoChannelFile, State::playing, FMOD_2D, FMOD_OK, {false, 2, true}},
+        {"two channels, playing: no loop", Kind::twoChannelFile, State::playing, FMOD_LOOP_OFF, FMOD_OK,
+         {false, 2, false}},
+        {"two channels, paused: 3D", Kind::twoChannelFile, State::paused, FMOD_3D, FMOD_ERR_BADCOMMAND,
+         {false, 2, true}},
+        {"two channels, its channel ended: 3D", Kind::twoChannelFile, State::ended, FMOD_3D, FMOD_OK,
+         {true, 1, false}},
+        {"two channels, its channel gone on to another sound: 3D", Kind::twoChannelFile, State::movedOn, FMOD_3D,
+         FMOD_OK, {true, 1, true}},
+        {"two channels, never played: 3D", Kind::twoChannelFile, State::idle, FMOD_3D, FMOD_OK, {true, 1, true}},
+        {"one channel, playing: 3D", Kind::oneChannelFile, State::playing, FMOD_3D, FMOD_OK, {true, 1, true}},
+        {"two channels, recorded into: 3D", Kind::twoChannelRecording, State::recorded, FMOD_3D,
+         FMOD_ERR_BADCOMMAND, {false, 2, true}},
+        {"two channels, recorded into once and the recording over: 3D", Kind::twoChannelRecording,
+         State::recordedOnce, FMOD_3D, FMOD_OK, {true, 1, true}},
+        {"one channel, recorded into: 3D", Kind::oneChannelRecording, State::recorded, FMOD_3D, FMOD_OK,
+         {true, 1, true}},
+        {"never played: 2D and 3D", Kind::twoChannelFile, State::idle, FMOD_2D | FMOD_3D, FMOD_ERR_INVALID_PARAM,
+         {false, 2, true}},
+        {"never played: 2D", Kind::twoChannelFile, State::idle, FMOD_2D, FMOD_OK, {false, 2, true}},
+        {"playing: loop and no loop", Kind::twoChannelFile, State::playing, FMOD_LOOP_NORMAL | FMOD_LOOP_OFF,
+         FMOD_ERR_INVALID_PARAM, {false, 2, true}},
+        {"its channel ended: loop and no loop", Kind::twoChannelFile, State::ended,
+         FMOD_LOOP_NORMAL | FMOD_LOOP_OFF, FMOD_ERR_INVALID_PARAM, {false, 2, false}},
+        {"its channel ended: loop", Kind::twoChannelFile, State::ended, FMOD_LOOP_NORMAL, FMOD_OK,
+         {false, 2, true}},
+    };
+    writeSamples(temp.path("two.wav"), std::vector<float>(2 * 4410, 0.25f), 44100, 2);
+    writeSamples(temp.path("one.wav"), std::vector<float>(4410, 0.25f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(FMOD_System_Release(system), FMOD_OK);
+        ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+        init();
+        FMOD_SOUND* sound = nullptr;
+        FMOD_CHANNEL* channel = nullptr;
+        if (c.kind == Kind::twoChannelFile || c.kind == Kind::oneChannelFile) {
+            const std::string file = temp.path(c.kind == Kind::twoChannelFile ? "two.wav" : "one.wav");
+            ASSERT_EQ(FMOD_System_CreateSound(system, file.c_str(), FMOD_2D | FMOD_LOOP_NORMAL, nullptr, &sound),
+                      FMOD_OK);
+        } else {
+            FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
+            info.numchannels = c.kind == Kind::twoChannelRecording ? 2 : 1;
+            info.length = static_cast<unsigned>(2 * 4410 * info.numchannels);
+            ASSERT_EQ(FMOD_System_CreateSound(system, nullptr, kCaptureMode, &info, &sound), FMOD_OK);
+        }
+        switch (c.state) {
+        case State::idle: break;
+        case State::playing:
+        case State::paused:
+            ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, c.state == State::paused, &channel),
+                      FMOD_OK);
+            break;
+        case State::ended:
+            ASSERT_EQ(FMOD_Sound_SetMode(sound, FMOD_LOOP_OFF), FMOD_OK);
+            ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+            step(50, 3);
+            ASSERT_EQ(FMOD_Channel_SetPaused(channel, false), FMOD_ERR_INVALID_HANDLE) << "it has ended";
+            break;
+        case State::movedOn: {
+            FMOD_SOUND* other = nullptr;
+            ASSERT_NO_FATAL_FAILURE(playLoop("one.wav", &other));
+            ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+            step(10);
+            ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_REUSE, other, false, &channel), FMOD_OK);
+            break;
+        }
+        case State::recorded: ASSERT_EQ(FMOD_System_RecordStart(system, sound, true), FMOD_OK); break;
+        case State::recordedOnce:
+            ASSERT_EQ(FMOD_System_RecordStart(system, sound, false), FMOD_OK);
+            step(50, 3);
+            break;
+        }
+        step(10);
+        EXPECT_EQ(FMOD_Sound_SetMode(sound, c.mode), c.expected);
+
+        FMOD_CHANNEL* probe = nullptr;
+        ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, false, &probe), FMOD_OK);
+        const FMOD_VECTOR here{1, 0, 0};
+        float value = 0;
+        EXPECT_EQ(FMOD_Channel_Set3DAttributes(probe, &here, nullptr) == FMOD_OK, c.after.is3D) << "3D";
+        EXPECT_EQ(FMOD_Channel_GetWaveData(probe, &value, 1, 1) == FMOD_OK ? 2 : 1, c.after.channels) << "channels";
+        step(50, 3);
+        EXPECT_EQ(FMOD_Channel_GetWaveData(probe, &value, 1, 0) == FMOD_OK, c.after.loops) << "loops";
+    }
 }
 
 TEST_F(EngineTest, UserSoundsAreAsLongAsTheirBytesHoldFramesOfTheirFormat)

@@ -1,8 +1,9 @@
 // End to end on the real default devices: the programs' microphone capture, then frames of wave
-// data and spectrum read and searched as the programs do, until the microphone's tone shows; then
-// the same microphone recorded into a sound of two channels, on each of which the tone shows. Run
-// under scripts/lib/with-desktop --tone 440, whose PulseAudio feeds a 12000-amplitude 440 Hz sine
-// to the default source.
+// data and spectrum read as the programs read them (512 wave values; 8192 spectrum values under
+// the triangle window, value i at i x 44100 / 16384 Hz) and searched as they search them, until
+// the microphone's tone shows; then the same microphone recorded into a sound of two channels, on
+// each of which the tone shows. Run under scripts/lib/with-desktop --tone 440, whose PulseAudio
+// feeds a 12000-amplitude 440 Hz sine to the default source.
 #include "audioengine/AudioEngine.h"
 #include "common/ErrorCheck.h"
 #include "common/Microphone.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-float wave[kWaveValues];
-float spectrum[kSpectrumValues];
+float wave[512];
+float spectrum[8192];
 
 // Frames as the programs run them, about 60 a second, for at most eight seconds: true once the
 // tone has held for a full second of frames on every one of the sound's `channels`.
@@ -27,12 +28,12 @@ bool toneShows(FMOD_SYSTEM* fmodSystem, FMOD_CHANNEL* channel, int channels)
         FMOD_System_Update(fmodSystem);
         bool tone = true;
         for (int side = 0; side < channels; ++side) {
-            ERRCHECK(FMOD_Channel_GetWaveData(channel, wave, kWaveValues, side));
-            ERRCHECK(FMOD_Channel_GetSpectrum(channel, spectrum, kSpectrumValues, side, kSpectrumWindow));
+            ERRCHECK(FMOD_Channel_GetWaveData(channel, wave, 512, side));
+            ERRCHECK(FMOD_Channel_GetSpectrum(channel, spectrum, 8192, side, FMOD_DSP_FFT_WINDOW_TRIANGLE));
             const float peak = loudestSample(wave);
             const int bin = dominantBin(spectrum);
             const float best = spectrum[bin];
-            const float hz = binFrequency(bin);
+            const float hz = static_cast<float>(bin * 44100.0 / 16384);
             tone = tone && hz > 440 - 2.7f && hz < 440 + 2.7f && best > 0.25f && best < 0.4f && peak > 0.35f &&
                    peak < 0.38f;
             lastPeak = peak;
@@ -60,7 +61,7 @@ int main()
 
     FMOD_CREATESOUNDEXINFO info = captureSoundInfo();
     info.numchannels = 2;
-    info.length = 2 * kCaptureBytes;
+    info.length = 2 * 11025;
     FMOD_SOUND* stereo = nullptr;
     FMOD_CHANNEL* stereoChannel = nullptr;
     ERRCHECK(FMOD_System_CreateSound(fmodSystem, nullptr, kCaptureMode, &info, &stereo));
