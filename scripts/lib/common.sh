@@ -12,6 +12,9 @@
 #                         anything else is refused with the usage
 #   check_jobs            sets jobs, the parallel jobs of builds and tests: JOBS from the
 #                         environment, or every core; refuses anything but a whole number above 0
+#   await_window PID      on a desktop: waits up to 15 s, while process PID runs, for the
+#                         programs' mapped window (caption "varnel") and prints its id; status 1
+#                         when PID ended first, 2 when no window came in time
 #   refuse_sudo           refuses to run through sudo: build/ and out/ would belong to root in a
 #                         tree that is not root's (CI, which runs as root, is the exception). The
 #                         scripts ask for sudo themselves, only to install packages.
@@ -57,4 +60,20 @@ refuse_sudo() {
          "$SUDO_USER; it asks for sudo itself when it installs packages." >&2
     exit 2
   fi
+}
+
+# The mapped window only: SDL first makes a window with the caption, which it replaces by another
+# when the OpenGL visual differs from the screen's default.
+await_window() {
+  local pid=$1 wid deadline=$((SECONDS + 15))
+  while ((SECONDS < deadline)); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    wid=$(xdotool search --onlyvisible --name '^varnel$' 2>/dev/null | head -n1) || true
+    if [[ -n $wid ]]; then
+      echo "$wid"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 2
 }
