@@ -1,9 +1,14 @@
-// The products, cofactors, determinants and inverses give, bit for bit, what the plain
-// element-by-element formulas give: the same operations in the same order for every element
-// (each sum over k in order, the variable-size sums starting from 0, inv(Mat4) as trans(adj) with
-// 16 divisions). The reference below is written from those formulas, one scalar at a time.
-// Wherever the reference is a number the library must give the same bits (so signed zeros count),
-// and a NaN wherever the reference is NaN.
+// The library's arithmetic gives, bit for bit, what the plain element-by-element formulas give:
+// the same operations in the same order for every element (each sum over k in order, the
+// variable-size sums starting from 0, inv(Mat4) as trans(adj) with 16 divisions), each rounded
+// once. The reference (Reference.h) is written from those formulas, one scalar at a time, and
+// built apart with the library's own flags. Wherever the reference is a number the library must
+// give the same bits (so signed zeros count), and a NaN wherever the reference is NaN.
+//
+// Built in test_vecmath, and with a program's flags in test_vecmath_native (-O3 -march=native
+// -ffp-contract=fast) and test_vecmath_lto (the same with link-time optimisation): the fixed-size
+// vectors' operations are inline, compiled with those flags, and must still give the same bits,
+// also where their results meet the program's own products and sums.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,12 +17,15 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "vecmath/VecMath.h"
+
+#include "Reference.h"
 
 namespace {
 
@@ -91,59 +99,9 @@ std::string at(int i, int j = -1)
     return "[" + std::to_string(i) + (j >= 0 ? "][" + std::to_string(j) : "") + "]";
 }
 
-// --- 4x4: the reference ----------------------------------------------------------------------
+// --- 4x4 -------------------------------------------------------------------------------------
 
-typedef double M4[4][4];
-
-void cross(const double* a, const double* b, const double* c, double* r)
-{
-    double m01 = b[0] * c[1] - b[1] * c[0];
-    double m02 = b[0] * c[2] - b[2] * c[0];
-    double m03 = b[0] * c[3] - b[3] * c[0];
-    double m12 = b[1] * c[2] - b[2] * c[1];
-    double m13 = b[1] * c[3] - b[3] * c[1];
-    double m23 = b[2] * c[3] - b[3] * c[2];
-    r[0] = a[1] * m23 - a[2] * m13 + a[3] * m12;
-    r[1] = -(a[0] * m23 - a[2] * m03 + a[3] * m02);
-    r[2] = a[0] * m13 - a[1] * m03 + a[3] * m01;
-    r[3] = -(a[0] * m12 - a[1] * m02 + a[2] * m01);
-}
-
-void adjRef(const M4& m, M4& r)
-{
-    cross(m[1], m[2], m[3], r[0]);
-    cross(m[0], m[2], m[3], r[1]);
-    cross(m[0], m[1], m[3], r[2]);
-    cross(m[0], m[1], m[2], r[3]);
-    for (int j = 0; j < 4; j++) {
-        r[1][j] = -r[1][j];
-        r[3][j] = -r[3][j];
-    }
-}
-
-double detRef(const M4& m)
-{
-    double c[4];
-    cross(m[1], m[2], m[3], c);
-    return m[0][0] * c[0] + m[0][1] * c[1] + m[0][2] * c[2] + m[0][3] * c[3];
-}
-
-void invRef(const M4& m, M4& r)
-{
-    M4 a;
-    adjRef(m, a);
-    double d = m[0][0] * a[0][0] + m[0][1] * a[0][1] + m[0][2] * a[0][2] + m[0][3] * a[0][3];
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++)
-            r[i][j] = a[j][i] / d;
-}
-
-void productRef(const M4& a, const M4& b, M4& r)
-{
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++)
-            r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
-}
+using reference::M4;
 
 Mat4 toMat4(const M4& a)
 {
@@ -192,43 +150,206 @@ TEST_P(BitIdentity, Mat4)
         Mat4 ma = toMat4(a), mb = toMat4(b);
         Vec4 vv(v[0], v[1], v[2], v[3]);
 
-        productRef(a, b, r);
+        reference::product(a, b, r);
         compare(product, r, ma * mb);
         Mat4 target = ma;
         target *= mb;
         compare(productInPlace, r, target);
 
         double c[4];
-        for (int i = 0; i < 4; i++)
-            c[i] = a[i][0] * v[0] + a[i][1] * v[1] + a[i][2] * v[2] + a[i][3] * v[3];
+        reference::column(a, v, c);
         compare(column, c, ma * vv);
-        for (int j = 0; j < 4; j++)
-            c[j] = v[0] * a[0][j] + v[1] * a[1][j] + v[2] * a[2][j] + v[3] * a[3][j];
+        reference::row(v, a, c);
         compare(row, c, vv * ma);
         Vec4 w = vv;
         w *= ma;
         compare(rowInPlace, c, w);
 
-        cross(a[0], a[1], a[2], c);
+        reference::cross(a[0], a[1], a[2], c);
         compare(crossed, c, cross(ma[0], ma[1], ma[2]));
-        adjRef(a, r);
+        reference::adj(a, r);
         compare(cofactors, r, adj(ma));
-        determinant(detRef(a), det(ma), "");
-        invRef(a, r);
+        determinant(reference::det(a), det(ma), "");
+        reference::inv(a, r);
         compare(inverse, r, inv(ma));
     }
 }
 
-// --- Variable sizes: the reference ------------------------------------------------------------
+// --- Vec2, Vec3, Vec4 ----------------------------------------------------------------------------
+// Each operation alone, and where its products and sums meet others: the library's own (a * s + b)
+// and the program's (a vector of the program's products plus b). A compiler allowed to contract
+// would fuse such a product with the sum it feeds.
 
-struct Dense
+using reference::add;
+using reference::div;
+using reference::mul;
+using reference::sub;
+
+// The reference of an operation on every element: f(i) for element i.
+template <int N, class F>
+std::array<double, N> each(F f)
 {
-    Dense(int r, int c) : rows(r), cols(c), x(size_t(r) * size_t(c)) {}
-    double& operator()(int i, int j) { return x[size_t(i) * cols + j]; }
-    double operator()(int i, int j) const { return x[size_t(i) * cols + j]; }
-    int rows, cols;
-    std::vector<double> x;
-};
+    std::array<double, N> r;
+    for (int i = 0; i < N; i++)
+        r[size_t(i)] = f(i);
+    return r;
+}
+
+template <int N, class V>
+void compare(Checker& check, const std::array<double, N>& expected, const V& got)
+{
+    for (int i = 0; i < N; i++)
+        check(expected[size_t(i)], got[i], at(i));
+}
+
+// Element-wise equality as IEEE 754 has it: a NaN equals nothing, +0 equals -0.
+template <int N, class V>
+bool equalRef(const V& a, const V& b)
+{
+    for (int i = 0; i < N; i++) {
+        double x = a[i], y = b[i];
+        bool same = !std::isnan(x) && !std::isnan(y) &&
+                    (std::memcmp(&x, &y, sizeof x) == 0 || (x == 0.0 && y == 0.0));
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+template <int N>
+double dotRef(const double* a, const double* b)
+{
+    double sum = add(mul(a[0], b[0]), mul(a[1], b[1]));
+    for (int i = 2; i < N; i++)
+        sum = add(sum, mul(a[i], b[i]));
+    return sum;
+}
+
+// The operations every vector type shares, with those of Vec3 and Vec4 (N > 2) beside them.
+template <class V, int N>
+void checkVectors(Values& values)
+{
+    const std::string type = N == 2 ? "Vec2" : N == 3 ? "Vec3" : "Vec4";
+    std::map<std::string, Checker> checks;
+    auto check = [&](const std::string& name) -> Checker& {
+        return checks.try_emplace(name, type + " " + name).first->second;
+    };
+    auto draw = [&]() {
+        V v;
+        for (int i = 0; i < N; i++)
+            v[i] = values.next();
+        return v;
+    };
+    for (int n = 0; n < 3000; n++) {
+        const V a = draw(), b = draw(), c = draw();
+        const double s = values.next(), t = values.next();
+        double x[N], y[N];
+        for (int i = 0; i < N; i++) {
+            x[i] = values.next();
+            y[i] = values.next();
+        }
+        // Element i of a vector of the program's own products x[i] * y[i].
+        V programs;
+        for (int i = 0; i < N; i++)
+            programs[i] = x[i] * y[i];
+        auto xy = [&](int i) { return mul(x[i], y[i]); };
+
+        compare<N>(check("a * s"), each<N>([&](int i) { return mul(a[i], s); }), a * s);
+        auto dots = [&](const V& p, const V& q) {
+            double u[N], v[N];
+            for (int i = 0; i < N; i++) {
+                u[i] = p[i];
+                v[i] = q[i];
+            }
+            return dotRef<N>(u, v);
+        };
+        if constexpr (N <= 3) {
+            check("dot(a, b)")(dots(a, b), dot(a, b), "");
+            check("len(a)")(reference::sqrt(dots(a, a)), len(a), "");
+            V as = a * s;
+            check("dot(a * s, b)")(dots(as, b), dot(a * s, b), "");
+            check("dot(program's, b)")(dots(programs, b), dot(programs, b), "");
+            check("len(program's)")(reference::sqrt(dots(programs, programs)), len(programs), "");
+            const V same = a;
+            V other = a;
+            other[n % N] = values.next();
+            for (const V* p : std::array<const V*, 3>{&a, &same, &other}) {
+                bool equal = equalRef<N>(a, *p);
+                check("a == b")(equal, a == *p, "");
+                check("a != b")(!equal, a != *p, "");
+            }
+        }
+        if constexpr (N >= 3) {
+            compare<N>(check("a + b"), each<N>([&](int i) { return add(a[i], b[i]); }), a + b);
+            compare<N>(check("a - b"), each<N>([&](int i) { return sub(a[i], b[i]); }), a - b);
+            compare<N>(check("-a"), each<N>([&](int i) { return -a[i]; }), -a);
+            compare<N>(check("a / s"), each<N>([&](int i) { return div(a[i], s); }), a / s);
+            V r = a;
+            compare<N>(check("a += b"), each<N>([&](int i) { return add(a[i], b[i]); }), r += b);
+            r = a;
+            compare<N>(check("a -= b"), each<N>([&](int i) { return sub(a[i], b[i]); }), r -= b);
+            r = a;
+            compare<N>(check("a *= s"), each<N>([&](int i) { return mul(a[i], s); }), r *= s);
+            r = a;
+            compare<N>(check("a /= s"), each<N>([&](int i) { return div(a[i], s); }), r /= s);
+
+            // The library's products into its sums.
+            compare<N>(check("a * s + b"), each<N>([&](int i) { return add(mul(a[i], s), b[i]); }),
+                       a * s + b);
+            compare<N>(check("b - a * s"), each<N>([&](int i) { return sub(b[i], mul(a[i], s)); }),
+                       b - a * s);
+            compare<N>(check("a * s + b * t"),
+                       each<N>([&](int i) { return add(mul(a[i], s), mul(b[i], t)); }),
+                       a * s + b * t);
+            compare<N>(check("(a * s + b) * t - c"),
+                       each<N>([&](int i) { return sub(mul(add(mul(a[i], s), b[i]), t), c[i]); }),
+                       (a * s + b) * t - c);
+            r = b;
+            compare<N>(check("b += a * s"), each<N>([&](int i) { return add(b[i], mul(a[i], s)); }),
+                       r += a * s);
+            r = b;
+            compare<N>(check("b -= a * s"), each<N>([&](int i) { return sub(b[i], mul(a[i], s)); }),
+                       r -= a * s);
+            // The program's products into the library's sums.
+            compare<N>(check("program's + b"), each<N>([&](int i) { return add(xy(i), b[i]); }),
+                       programs + b);
+            compare<N>(check("b - program's"), each<N>([&](int i) { return sub(b[i], xy(i)); }),
+                       b - programs);
+            compare<N>(check("-program's + b"), each<N>([&](int i) { return add(-xy(i), b[i]); }),
+                       -programs + b);
+            r = b;
+            compare<N>(check("b += program's"), each<N>([&](int i) { return add(b[i], xy(i)); }),
+                       r += programs);
+            r = b;
+            compare<N>(check("b -= program's"), each<N>([&](int i) { return sub(b[i], xy(i)); }),
+                       r -= programs);
+        }
+        if constexpr (N == 3) {
+            double l = reference::sqrt(dots(a, a));
+            compare<N>(check("norm(a)"), each<N>([&](int i) { return div(a[i], l); }), norm(a));
+            V step = a * s + b;
+            double ls = reference::sqrt(dots(step, step));
+            check("dot(a * s + b, c)")(dots(step, c), dot(a * s + b, c), "");
+            check("len(a * s + b)")(ls, len(a * s + b), "");
+            compare<N>(check("norm(a * s + b)"), each<N>([&](int i) { return div(step[i], ls); }),
+                       norm(a * s + b));
+        }
+    }
+}
+
+TEST_P(BitIdentity, FixedVectors)
+{
+    Values values(GetParam());
+    checkVectors<Vec2, 2>(values);
+    checkVectors<Vec3, 3>(values);
+    checkVectors<Vec4, 4>(values);
+}
+
+// --- Variable sizes ----------------------------------------------------------------------------
+
+using reference::Dense;
+using reference::rowTimes;
+using reference::rowsTimes;
 
 Dense dense(Values& values, int r, int c)
 {
@@ -245,76 +366,6 @@ Mat toMat(const Dense& d)
         for (int j = 0; j < d.cols; j++)
             m[i][j] = d(i, j);
     return m;
-}
-
-// r[j] = ((0 + v[0] m[0][j]) + v[1] m[1][j]) + ..., over the rows of m.
-std::vector<double> rowTimes(const std::vector<double>& v, const Dense& m, int cols)
-{
-    std::vector<double> r(size_t(cols), 0.0);
-    for (int i = 0; i < m.rows; i++)
-        for (int j = 0; j < cols; j++)
-            r[j] = r[j] + v[i] * m(i, j);
-    return r;
-}
-
-// Row i is row i of a times m, over m's first cols columns.
-Dense rowsTimes(const Dense& a, const Dense& m, int cols)
-{
-    Dense r(a.rows, cols);
-    for (int i = 0; i < a.rows; i++) {
-        std::vector<double> ai(a.x.begin() + size_t(i) * a.cols,
-                               a.x.begin() + size_t(i + 1) * a.cols);
-        std::vector<double> ri = rowTimes(ai, m, cols);
-        for (int j = 0; j < cols; j++)
-            r(i, j) = ri[j];
-    }
-    return r;
-}
-
-// Gauss-Jordan elimination with partial pivoting on a copy, the identity turned into the inverse.
-Dense inverseRef(const Dense& m, double& d)
-{
-    int n = m.rows;
-    Dense a = m, b(n, n);
-    for (int i = 0; i < n; i++)
-        b(i, i) = 1.0;
-    d = 1.0;
-    for (int i = 0; i < n; i++) {
-        int p = i;
-        double best = -1.0;
-        for (int j = i; j < n; j++)
-            if (std::fabs(a(j, i)) > best) {
-                best = std::fabs(a(j, i));
-                p = j;
-            }
-        if (p != i) {
-            for (int k = i; k < n; k++)
-                std::swap(a(i, k), a(p, k));
-            for (int k = 0; k < n; k++)
-                std::swap(b(i, k), b(p, k));
-            d = -d;
-        }
-        double pv = a(i, i);
-        d = d * pv;
-        for (int k = i + 1; k < n; k++)
-            a(i, k) = a(i, k) / pv;
-        for (int k = 0; k < n; k++)
-            b(i, k) = b(i, k) / pv;
-        for (int r = i + 1; r < n; r++) {
-            double f = a(r, i);
-            for (int k = i + 1; k < n; k++)
-                a(r, k) = a(r, k) - f * a(i, k);
-            for (int k = 0; k < n; k++)
-                b(r, k) = b(r, k) - f * b(i, k);
-        }
-    }
-    for (int i = n - 1; i >= 1; i--)
-        for (int j = 0; j < i; j++) {
-            double f = a(j, i);
-            for (int k = 0; k < n; k++)
-                b(j, k) = b(j, k) - f * b(i, k);
-        }
-    return b;
 }
 
 void compare(Checker& check, const Dense& expected, const Mat& got, const std::string& shape)
@@ -367,14 +418,7 @@ TEST_P(BitIdentity, VariableSizeProducts)
                 for (int i = 0; i < c; i++)
                     ww[i] = w[i];
                 compare(row, rowTimes(v, b, c), vv * toMat(b), where);
-                std::vector<double> bw(static_cast<size_t>(k));
-                for (int i = 0; i < k; i++) {
-                    double sum = 0.0;
-                    for (int j = 0; j < c; j++)
-                        sum = sum + b(i, j) * w[j];
-                    bw[i] = sum;
-                }
-                compare(column, bw, toMat(b) * ww, where);
+                compare(column, reference::columnTimes(b, w), toMat(b) * ww, where);
 
                 // In place: a r x c target times a k x (c + 1) matrix, k at most c; each row keeps
                 // its first c values.
@@ -425,7 +469,7 @@ TEST_P(BitIdentity, GeneralInverse)
             for (int repeat = 0; repeat < 20; repeat++) {
                 Dense m = dense(values, n, n + extra);
                 double d;
-                Dense expected = inverseRef(m, d);
+                Dense expected = reference::inverse(m, d);
                 Real got = 0.0;
                 std::string where = std::to_string(n) + "x" + std::to_string(n + extra);
                 compare(inverse, expected, inv(toMat(m), &got), where);
