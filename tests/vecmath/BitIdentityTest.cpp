@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -177,29 +178,107 @@ TEST_P(BitIdentity, Mat4)
 
 // --- Vec2, Vec3, Vec4 ----------------------------------------------------------------------------
 // Each operation alone, and where its products and sums meet others: the library's own (a * s + b)
-// and the program's (a vector of the program's products plus b). A compiler allowed to contract
-// would fuse such a product with the sum it feeds.
+// and the program's (a vector of the program's products plus b, the program's sum of a * s and c).
+// Each case is a function of its own, called through std::function, so that, as in a program's
+// own function, a product is used only where the case uses it: a compiler allowed to contract
+// fuses a product with the sum it feeds only when nothing else uses the product.
 
 using reference::add;
 using reference::div;
 using reference::mul;
 using reference::sub;
 
-// The reference of an operation on every element: f(i) for element i.
-template <int N, class F>
-std::array<double, N> each(F f)
+template <class V, int N>
+struct Operands
 {
-    std::array<double, N> r;
+    V a, b, c;
+    double s, t;
+    double x[N], y[N];
+};
+
+typedef std::vector<double> Results;
+
+template <class V, int N>
+struct VectorCase
+{
+    std::string name;
+    std::function<Results(const Operands<V, N>&)> library, reference;
+};
+
+template <int N, class V>
+Results elementsOf(const V& v)
+{
+    Results r;
     for (int i = 0; i < N; i++)
-        r[size_t(i)] = f(i);
+        r.push_back(v[i]);
+    return r;
+}
+
+// f(i) for every element i.
+template <int N, class F>
+Results each(F f)
+{
+    Results r;
+    for (int i = 0; i < N; i++)
+        r.push_back(f(i));
+    return r;
+}
+
+// The program's own products x[i] y[i] as a vector, formed where it is used (constant indices,
+// no loop), so that the compiler sees each product feed the library's sum that follows.
+template <class V, int N>
+V productsOf(const double* x, const double* y)
+{
+    if constexpr (N == 2)
+        return V(x[0] * y[0], x[1] * y[1]);
+    else if constexpr (N == 3)
+        return V(x[0] * y[0], x[1] * y[1], x[2] * y[2]);
+    else
+        return V(x[0] * y[0], x[1] * y[1], x[2] * y[2], x[3] * y[3]);
+}
+
+// The program's own sums p[i] + c[i], written out the same way, all of them before anything else
+// is done (a compiler fuses a product only with a sum in the same stretch of straight-line code).
+template <int N, class V>
+Results sumsOf(const V& p, const V& c)
+{
+    std::array<double, 4> r{};
+    r[0] = p[0] + c[0];
+    r[1] = p[1] + c[1];
+    if constexpr (N > 2)
+        r[2] = p[2] + c[2];
+    if constexpr (N > 3)
+        r[3] = p[3] + c[3];
+    return Results(r.begin(), r.begin() + N);
+}
+
+// f(o, I), element I of a result, in a function of its own: the other elements are never
+// computed there, so no vectoriser packs this element's product and sum with theirs.
+template <int I, class O, class F>
+[[gnu::noinline]] double alone(const O& o, F f)
+{
+    return f(o, I);
+}
+
+// Each element of f's result alone.
+template <int N, class O, class F>
+Results elementsAlone(const O& o, F f)
+{
+    Results r{alone<0>(o, f), alone<1>(o, f)};
+    if constexpr (N > 2)
+        r.push_back(alone<2>(o, f));
+    if constexpr (N > 3)
+        r.push_back(alone<3>(o, f));
     return r;
 }
 
 template <int N, class V>
-void compare(Checker& check, const std::array<double, N>& expected, const V& got)
+double dotRef(const V& a, const V& b)
 {
-    for (int i = 0; i < N; i++)
-        check(expected[size_t(i)], got[i], at(i));
+    double sum = add(mul(a[0], b[0]), mul(a[1], b[1]));
+    for (int i = 2; i < N; i++)
+        sum = add(sum, mul(a[i], b[i]));
+    return sum;
 }
 
 // Element-wise equality as IEEE 754 has it: a NaN equals nothing, +0 equals -0.
@@ -216,123 +295,153 @@ bool equalRef(const V& a, const V& b)
     return true;
 }
 
-template <int N>
-double dotRef(const double* a, const double* b)
+template <class V, int N>
+std::vector<VectorCase<V, N>> vectorCases()
 {
-    double sum = add(mul(a[0], b[0]), mul(a[1], b[1]));
-    for (int i = 2; i < N; i++)
-        sum = add(sum, mul(a[i], b[i]));
-    return sum;
+    typedef Operands<V, N> O;
+    std::vector<VectorCase<V, N>> cases = {
+        {"a * s", [](const O& o) { return elementsOf<N>(o.a * o.s); },
+         [](const O& o) { return each<N>([&](int i) { return mul(o.a[i], o.s); }); }},
+        {"the program's sum of a * s and c", [](const O& o) { return sumsOf<N>(o.a * o.s, o.c); },
+         [](const O& o) { return each<N>([&](int i) { return add(mul(o.a[i], o.s), o.c[i]); }); }},
+        {"the program's sum of a * s and c, each element alone",
+         [](const O& o) {
+             return elementsAlone<N>(o, [](const O& p, int i) { return (p.a * p.s)[i] + p.c[i]; });
+         },
+         [](const O& o) { return each<N>([&](int i) { return add(mul(o.a[i], o.s), o.c[i]); }); }},
+    };
+    std::vector<VectorCase<V, N>> more;
+    if constexpr (N <= 3)
+        more = {
+            {"dot(a, b)", [](const O& o) { return Results{dot(o.a, o.b)}; },
+             [](const O& o) { return Results{dotRef<N>(o.a, o.b)}; }},
+            {"len(a)", [](const O& o) { return Results{len(o.a)}; },
+             [](const O& o) { return Results{reference::sqrt(dotRef<N>(o.a, o.a))}; }},
+            {"dot(a * s, b)", [](const O& o) { return Results{dot(o.a * o.s, o.b)}; },
+             [](const O& o) { return Results{dotRef<N>(o.a * o.s, o.b)}; }},
+            {"dot(the program's, b)",
+             [](const O& o) { return Results{dot(productsOf<V, N>(o.x, o.y), o.b)}; },
+             [](const O& o) { return Results{dotRef<N>(productsOf<V, N>(o.x, o.y), o.b)}; }},
+            {"a == b, a != b (a, a copy, a with one element changed)",
+             [](const O& o) {
+                 V other = o.a;
+                 other[1] = o.b[1];
+                 return Results{double(o.a == o.a), double(o.a != o.a), double(o.a == V(o.a)),
+                                double(o.a == other), double(o.a != other)};
+             },
+             [](const O& o) {
+                 V other = o.a;
+                 other[1] = o.b[1];
+                 bool self = equalRef<N>(o.a, o.a), changed = equalRef<N>(o.a, other);
+                 return Results{double(self), double(!self), double(self), double(changed),
+                                double(!changed)};
+             }},
+        };
+    cases.insert(cases.end(), more.begin(), more.end());
+    if constexpr (N >= 3)
+        more = {
+            {"a + b", [](const O& o) { return elementsOf<N>(o.a + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.a[i], o.b[i]); }); }},
+            {"a - b", [](const O& o) { return elementsOf<N>(o.a - o.b); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.a[i], o.b[i]); }); }},
+            {"-a", [](const O& o) { return elementsOf<N>(-o.a); },
+             [](const O& o) { return each<N>([&](int i) { return -o.a[i]; }); }},
+            {"a / s", [](const O& o) { return elementsOf<N>(o.a / o.s); },
+             [](const O& o) { return each<N>([&](int i) { return div(o.a[i], o.s); }); }},
+            {"a += b", [](const O& o) { V r = o.a; return elementsOf<N>(r += o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.a[i], o.b[i]); }); }},
+            {"a -= b", [](const O& o) { V r = o.a; return elementsOf<N>(r -= o.b); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.a[i], o.b[i]); }); }},
+            {"a *= s", [](const O& o) { V r = o.a; return elementsOf<N>(r *= o.s); },
+             [](const O& o) { return each<N>([&](int i) { return mul(o.a[i], o.s); }); }},
+            {"a /= s", [](const O& o) { V r = o.a; return elementsOf<N>(r /= o.s); },
+             [](const O& o) { return each<N>([&](int i) { return div(o.a[i], o.s); }); }},
+            // The library's products into its sums.
+            {"a * s + b", [](const O& o) { return elementsOf<N>(o.a * o.s + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(mul(o.a[i], o.s), o.b[i]); }); }},
+            {"b - a * s", [](const O& o) { return elementsOf<N>(o.b - o.a * o.s); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.a[i], o.s)); }); }},
+            {"a * s + b * t", [](const O& o) { return elementsOf<N>(o.a * o.s + o.b * o.t); },
+             [](const O& o) {
+                 return each<N>([&](int i) { return add(mul(o.a[i], o.s), mul(o.b[i], o.t)); });
+             }},
+            {"(a * s + b) * t - c", [](const O& o) { return elementsOf<N>((o.a * o.s + o.b) * o.t - o.c); },
+             [](const O& o) {
+                 return each<N>([&](int i) { return sub(mul(add(mul(o.a[i], o.s), o.b[i]), o.t), o.c[i]); });
+             }},
+            {"b += a * s", [](const O& o) { V r = o.b; return elementsOf<N>(r += o.a * o.s); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.b[i], mul(o.a[i], o.s)); }); }},
+            {"b -= a * s", [](const O& o) { V r = o.b; return elementsOf<N>(r -= o.a * o.s); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.a[i], o.s)); }); }},
+            // The program's products into the library's sums.
+            {"the program's + b", [](const O& o) { return elementsOf<N>(productsOf<V, N>(o.x, o.y) + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(mul(o.x[i], o.y[i]), o.b[i]); }); }},
+            {"the program's + b, each element alone",
+             [](const O& o) {
+                 return elementsAlone<N>(o, [](const O& p, int i) {
+                     return (productsOf<V, N>(p.x, p.y) + p.b)[i];
+                 });
+             },
+             [](const O& o) { return each<N>([&](int i) { return add(mul(o.x[i], o.y[i]), o.b[i]); }); }},
+            {"b - the program's", [](const O& o) { return elementsOf<N>(o.b - productsOf<V, N>(o.x, o.y)); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.x[i], o.y[i])); }); }},
+            {"-the program's + b", [](const O& o) { return elementsOf<N>(-productsOf<V, N>(o.x, o.y) + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(-mul(o.x[i], o.y[i]), o.b[i]); }); }},
+            {"b += the program's", [](const O& o) { V r = o.b; return elementsOf<N>(r += productsOf<V, N>(o.x, o.y)); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.b[i], mul(o.x[i], o.y[i])); }); }},
+            {"b -= the program's", [](const O& o) { V r = o.b; return elementsOf<N>(r -= productsOf<V, N>(o.x, o.y)); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.x[i], o.y[i])); }); }},
+        };
+    else
+        more.clear();
+    cases.insert(cases.end(), more.begin(), more.end());
+    if constexpr (N == 3) {
+        auto normRef = [](const V& v) {
+            double l = reference::sqrt(dotRef<N>(v, v));
+            return each<N>([&](int i) { return div(v[i], l); });
+        };
+        more = {
+            {"norm(a)", [](const O& o) { return elementsOf<N>(norm(o.a)); },
+             [=](const O& o) { return normRef(o.a); }},
+            {"dot(a * s + b, c)", [](const O& o) { return Results{dot(o.a * o.s + o.b, o.c)}; },
+             [](const O& o) { return Results{dotRef<N>(o.a * o.s + o.b, o.c)}; }},
+            {"len(a * s + b)", [](const O& o) { return Results{len(o.a * o.s + o.b)}; },
+             [](const O& o) { V v = o.a * o.s + o.b; return Results{reference::sqrt(dotRef<N>(v, v))}; }},
+            {"norm(a * s + b)", [](const O& o) { return elementsOf<N>(norm(o.a * o.s + o.b)); },
+             [=](const O& o) { return normRef(o.a * o.s + o.b); }},
+            {"len(the program's)", [](const O& o) { return Results{len(productsOf<V, N>(o.x, o.y))}; },
+             [](const O& o) {
+                 V v = productsOf<V, N>(o.x, o.y);
+                 return Results{reference::sqrt(dotRef<N>(v, v))};
+             }},
+        };
+        cases.insert(cases.end(), more.begin(), more.end());
+    }
+    return cases;
 }
 
-// The operations every vector type shares, with those of Vec3 and Vec4 (N > 2) beside them.
 template <class V, int N>
-void checkVectors(Values& values)
+void checkVectors(Values& values, const std::string& type)
 {
-    const std::string type = N == 2 ? "Vec2" : N == 3 ? "Vec3" : "Vec4";
-    std::map<std::string, Checker> checks;
-    auto check = [&](const std::string& name) -> Checker& {
-        return checks.try_emplace(name, type + " " + name).first->second;
-    };
-    auto draw = [&]() {
-        V v;
-        for (int i = 0; i < N; i++)
-            v[i] = values.next();
-        return v;
-    };
+    std::vector<VectorCase<V, N>> cases = vectorCases<V, N>();
+    std::vector<Checker> checks;
+    for (const VectorCase<V, N>& c : cases)
+        checks.emplace_back(type + " " + c.name);
     for (int n = 0; n < 3000; n++) {
-        const V a = draw(), b = draw(), c = draw();
-        const double s = values.next(), t = values.next();
-        double x[N], y[N];
+        Operands<V, N> o;
         for (int i = 0; i < N; i++) {
-            x[i] = values.next();
-            y[i] = values.next();
+            o.a[i] = values.next();
+            o.b[i] = values.next();
+            o.c[i] = values.next();
+            o.x[i] = values.next();
+            o.y[i] = values.next();
         }
-        // Element i of a vector of the program's own products x[i] * y[i].
-        V programs;
-        for (int i = 0; i < N; i++)
-            programs[i] = x[i] * y[i];
-        auto xy = [&](int i) { return mul(x[i], y[i]); };
-
-        compare<N>(check("a * s"), each<N>([&](int i) { return mul(a[i], s); }), a * s);
-        auto dots = [&](const V& p, const V& q) {
-            double u[N], v[N];
-            for (int i = 0; i < N; i++) {
-                u[i] = p[i];
-                v[i] = q[i];
-            }
-            return dotRef<N>(u, v);
-        };
-        if constexpr (N <= 3) {
-            check("dot(a, b)")(dots(a, b), dot(a, b), "");
-            check("len(a)")(reference::sqrt(dots(a, a)), len(a), "");
-            V as = a * s;
-            check("dot(a * s, b)")(dots(as, b), dot(a * s, b), "");
-            check("dot(program's, b)")(dots(programs, b), dot(programs, b), "");
-            check("len(program's)")(reference::sqrt(dots(programs, programs)), len(programs), "");
-            const V same = a;
-            V other = a;
-            other[n % N] = values.next();
-            for (const V* p : std::array<const V*, 3>{&a, &same, &other}) {
-                bool equal = equalRef<N>(a, *p);
-                check("a == b")(equal, a == *p, "");
-                check("a != b")(!equal, a != *p, "");
-            }
-        }
-        if constexpr (N >= 3) {
-            compare<N>(check("a + b"), each<N>([&](int i) { return add(a[i], b[i]); }), a + b);
-            compare<N>(check("a - b"), each<N>([&](int i) { return sub(a[i], b[i]); }), a - b);
-            compare<N>(check("-a"), each<N>([&](int i) { return -a[i]; }), -a);
-            compare<N>(check("a / s"), each<N>([&](int i) { return div(a[i], s); }), a / s);
-            V r = a;
-            compare<N>(check("a += b"), each<N>([&](int i) { return add(a[i], b[i]); }), r += b);
-            r = a;
-            compare<N>(check("a -= b"), each<N>([&](int i) { return sub(a[i], b[i]); }), r -= b);
-            r = a;
-            compare<N>(check("a *= s"), each<N>([&](int i) { return mul(a[i], s); }), r *= s);
-            r = a;
-            compare<N>(check("a /= s"), each<N>([&](int i) { return div(a[i], s); }), r /= s);
-
-            // The library's products into its sums.
-            compare<N>(check("a * s + b"), each<N>([&](int i) { return add(mul(a[i], s), b[i]); }),
-                       a * s + b);
-            compare<N>(check("b - a * s"), each<N>([&](int i) { return sub(b[i], mul(a[i], s)); }),
-                       b - a * s);
-            compare<N>(check("a * s + b * t"),
-                       each<N>([&](int i) { return add(mul(a[i], s), mul(b[i], t)); }),
-                       a * s + b * t);
-            compare<N>(check("(a * s + b) * t - c"),
-                       each<N>([&](int i) { return sub(mul(add(mul(a[i], s), b[i]), t), c[i]); }),
-                       (a * s + b) * t - c);
-            r = b;
-            compare<N>(check("b += a * s"), each<N>([&](int i) { return add(b[i], mul(a[i], s)); }),
-                       r += a * s);
-            r = b;
-            compare<N>(check("b -= a * s"), each<N>([&](int i) { return sub(b[i], mul(a[i], s)); }),
-                       r -= a * s);
-            // The program's products into the library's sums.
-            compare<N>(check("program's + b"), each<N>([&](int i) { return add(xy(i), b[i]); }),
-                       programs + b);
-            compare<N>(check("b - program's"), each<N>([&](int i) { return sub(b[i], xy(i)); }),
-                       b - programs);
-            compare<N>(check("-program's + b"), each<N>([&](int i) { return add(-xy(i), b[i]); }),
-                       -programs + b);
-            r = b;
-            compare<N>(check("b += program's"), each<N>([&](int i) { return add(b[i], xy(i)); }),
-                       r += programs);
-            r = b;
-            compare<N>(check("b -= program's"), each<N>([&](int i) { return sub(b[i], xy(i)); }),
-                       r -= programs);
-        }
-        if constexpr (N == 3) {
-            double l = reference::sqrt(dots(a, a));
-            compare<N>(check("norm(a)"), each<N>([&](int i) { return div(a[i], l); }), norm(a));
-            V step = a * s + b;
-            double ls = reference::sqrt(dots(step, step));
-            check("dot(a * s + b, c)")(dots(step, c), dot(a * s + b, c), "");
-            check("len(a * s + b)")(ls, len(a * s + b), "");
-            compare<N>(check("norm(a * s + b)"), each<N>([&](int i) { return div(step[i], ls); }),
-                       norm(a * s + b));
+        o.s = values.next();
+        o.t = values.next();
+        for (size_t k = 0; k < cases.size(); k++) {
+            Results expected = cases[k].reference(o), got = cases[k].library(o);
+            for (size_t i = 0; i < expected.size(); i++)
+                checks[k](expected[i], got[i], at(int(i)));
         }
     }
 }
@@ -340,9 +449,9 @@ void checkVectors(Values& values)
 TEST_P(BitIdentity, FixedVectors)
 {
     Values values(GetParam());
-    checkVectors<Vec2, 2>(values);
-    checkVectors<Vec3, 3>(values);
-    checkVectors<Vec4, 4>(values);
+    checkVectors<Vec2, 2>(values, "Vec2");
+    checkVectors<Vec3, 3>(values, "Vec3");
+    checkVectors<Vec4, 4>(values, "Vec4");
 }
 
 // --- Variable sizes ----------------------------------------------------------------------------
