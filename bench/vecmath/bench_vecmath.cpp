@@ -259,17 +259,18 @@ void registerFixed()
         [](size_t i) { return f.ea2[i].norm(); },
         [](size_t i) { return glm::length(f.ga2[i]); });
 
-    // 4x4: points transformed by one matrix, products of two arrays of matrices, and each
+    // 4x4: points transformed by one matrix (a copy of the program's own, as a loop over points
+    // has it: the compiler may keep it in registers), products of two arrays of matrices, and each
     // matrix's determinant and inverse.
     registerOperation<Vec4, Eigen::Vector4d, glm::dvec4>(
-        "Mat4*Vec4", [](size_t i) { return f.a44[0] * f.v4[i]; },
-        [](size_t i) { return Eigen::Vector4d(f.ea44[0] * f.ev4[i]); },
-        [](size_t i) { return f.ga44[0] * f.gv4[i]; });
+        "Mat4*Vec4", [m = f.a44[0]](size_t i) { return m * f.v4[i]; },
+        [m = f.ea44[0]](size_t i) { return Eigen::Vector4d(m * f.ev4[i]); },
+        [m = f.ga44[0]](size_t i) { return m * f.gv4[i]; });
     // The row vector's product needs no transposing in either layout.
     registerOperation<Vec4, Eigen::RowVector4d, glm::dvec4>(
-        "Vec4*Mat4", [](size_t i) { return f.v4[i] * f.a44[0]; },
-        [](size_t i) { return Eigen::RowVector4d(f.ev4[i].transpose() * f.ea44[0]); },
-        [](size_t i) { return f.gv4[i] * f.ga44[0]; });
+        "Vec4*Mat4", [m = f.a44[0]](size_t i) { return f.v4[i] * m; },
+        [m = f.ea44[0]](size_t i) { return Eigen::RowVector4d(f.ev4[i].transpose() * m); },
+        [m = f.ga44[0]](size_t i) { return f.gv4[i] * m; });
     registerOperation<Mat4, Eigen::Matrix4d, glm::dmat4>(
         "Mat4*Mat4", [](size_t i) { return f.a44[i] * f.b44[i]; },
         [](size_t i) { return Eigen::Matrix4d(f.ea44[i] * f.eb44[i]); },

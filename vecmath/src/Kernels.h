@@ -1,5 +1,6 @@
-// The library's inner loops: the fixed-size products, cofactors, determinant and inverse of Mat4,
-// and the row operations of the variable-size products and of the general inverse.
+// The library's inner loops: the cofactors, determinant and inverse of Mat4, and the row
+// operations of the variable-size products and of the general inverse. (The products of Mat4 are
+// in vecmath/Mat4.h.)
 //
 // Two doubles travel together in one vector register (the compiler's vector extension, SSE2 on
 // x86-64). Every element is still computed with the same operations in the same order as the
@@ -50,65 +51,6 @@ inline Pair highs(Pair a, Pair b)
 
 // --- 4x4 -----------------------------------------------------------------------------------
 // A 4x4 matrix is 16 contiguous Reals, row by row.
-
-// r = a b: r[i][j] = ((a[i][0] b[0][j] + a[i][1] b[1][j]) + a[i][2] b[2][j]) + a[i][3] b[3][j].
-// r may not share storage with a or b.
-inline void mat4Product(const Real* a, const Real* b, Real* r)
-{
-    Pair b0l = load(b), b0h = load(b + 2), b1l = load(b + 4), b1h = load(b + 6);
-    Pair b2l = load(b + 8), b2h = load(b + 10), b3l = load(b + 12), b3h = load(b + 14);
-    for (int i = 0; i < 4; i++) {
-        // Row i of a, two elements to a load, each spread over both lanes.
-        Pair al = load(a + 4 * i), ah = load(a + 4 * i + 2);
-        Pair x = lows(al, al);
-        Pair lo = x * b0l, hi = x * b0h;
-        x = highs(al, al);
-        lo = lo + x * b1l;
-        hi = hi + x * b1h;
-        x = lows(ah, ah);
-        lo = lo + x * b2l;
-        hi = hi + x * b2h;
-        x = highs(ah, ah);
-        lo = lo + x * b3l;
-        hi = hi + x * b3h;
-        store(r + 4 * i, lo);
-        store(r + 4 * i + 2, hi);
-    }
-}
-
-// r = m v, v a column: r[i] = ((m[i][0] v[0] + m[i][1] v[1]) + m[i][2] v[2]) + m[i][3] v[3].
-inline void mat4TimesColumn(const Real* m, const Real* v, Real* r)
-{
-    Pair vl = load(v), vh = load(v + 2);
-    for (int i = 0; i < 4; i += 2) {
-        // The products of rows i and i + 1, then the terms of both rows side by side.
-        Pair pl = load(m + 4 * i) * vl, ph = load(m + 4 * i + 2) * vh;
-        Pair ql = load(m + 4 * i + 4) * vl, qh = load(m + 4 * i + 6) * vh;
-        Pair sum = lows(pl, ql) + highs(pl, ql);
-        sum = sum + lows(ph, qh);
-        sum = sum + highs(ph, qh);
-        store(r + i, sum);
-    }
-}
-
-// r = v m, v a row: r[j] = ((v[0] m[0][j] + v[1] m[1][j]) + v[2] m[2][j]) + v[3] m[3][j].
-inline void rowTimesMat4(const Real* v, const Real* m, Real* r)
-{
-    Pair vl = load(v), vh = load(v + 2);
-    Pair x = lows(vl, vl);
-    Pair lo = x * load(m), hi = x * load(m + 2);
-    x = highs(vl, vl);
-    lo = lo + x * load(m + 4);
-    hi = hi + x * load(m + 6);
-    x = lows(vh, vh);
-    lo = lo + x * load(m + 8);
-    hi = hi + x * load(m + 10);
-    x = highs(vh, vh);
-    lo = lo + x * load(m + 12);
-    hi = hi + x * load(m + 14);
-    store(r, lo);
-    store(r + 2, hi);
-}
 
 // The cofactors of a 4x4 matrix, one column at a time, as two pairs: lanes (row 0, row 1) and
 // (row 2, row 3). Row k of the cofactors is (-1)^k cross() of the three other rows, and cross(a,

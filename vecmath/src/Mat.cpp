@@ -3,8 +3,9 @@
 //
 //   walks           eachRow, byRows, eachElement, rowsEqual, ...: the loops that the element-wise
 //                   operators of all four are made of; the rotation of a quaternion for Mat3 and Mat4
-//   Mat4            constructor, homogeneous builders; products, cofactors, determinant and
-//                   inverse through the kernels (Kernels.h)
+//   Mat4            constructor, homogeneous builders; cofactors, determinant and inverse
+//                   through the kernels (Kernels.h). The products are written in Mat4.h: inline,
+//                   or compiled in Vec4.cpp for the programs that call them (see Basics.h)
 //   Mat2, Mat3      constructor, builders, closed-form cofactors, determinant and inverse
 //   element-wise    +=, -=, *= s, /= s, +, -, unary -, * s, / s, ==, != and the fills of Mat2,
 //                   Mat3 and Mat4, side by side, one line each; oprod and trans
@@ -198,40 +199,6 @@ Mat4& Mat4::AddShift(const Vec3& t)
     row[1][3] += t[1];
     row[2][3] += t[2];
     return *this;
-}
-
-Mat4& Mat4::operator*=(const Mat4& m)
-{
-    // The product goes to a temporary first, so m *= m squares m.
-    *this = *this * m;
-    return *this;
-}
-
-Mat4 Mat4::operator*(const Mat4& m) const
-{
-    Mat4 result;
-    vlkernel::mat4Product(&row[0][0], &m.row[0][0], &result.row[0][0]);
-    return result;
-}
-
-Vec4 operator*(const Mat4& m, const Vec4& v)
-{
-    Vec4 result;
-    vlkernel::mat4TimesColumn(&m[0][0], &v[0], &result[0]);
-    return result;
-}
-
-Vec4 operator*(const Vec4& v, const Mat4& m)
-{
-    Vec4 result;
-    vlkernel::rowTimesMat4(&v[0], &m[0][0], &result[0]);
-    return result;
-}
-
-Vec4& operator*=(Vec4& v, const Mat4& m)
-{
-    v = v * m;
-    return v;
 }
 
 Mat4 adj(const Mat4& m)
