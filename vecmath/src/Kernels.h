@@ -34,6 +34,39 @@ inline void store(Real* p, Pair v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// Four Reals: a row of a 4x4 matrix, or a Vec4, in one AVX register.
+typedef Real Quad __attribute__((vector_size(32)));
+
+// r[0..3] = lo, hi: two stores of 16 bytes, or (Wide, only in code built for AVX) one of 32 (see
+// wideStores in Kernels.cpp).
+template <bool Wide>
+inline __attribute__((always_inline)) void store4(Real* r, Pair lo, Pair hi)
+{
+    if constexpr (Wide) {
+        Quad q = {lo[0], lo[1], hi[0], hi[1]};
+        std::memcpy(r, &q, sizeof q);
+    } else {
+        store(r, lo);
+        store(r + 2, hi);
+    }
+}
+
+// The four rows of a 4x4 matrix r from f(i, lo, hi), which gives row i as two pairs.
+template <bool Wide, class F>
+inline __attribute__((always_inline)) void mat4Rows(Real* r, F f)
+{
+    for (int i = 0; i < 4; i++) {
+        Pair lo, hi;
+        f(i, lo, hi);
+        store4<Wide>(r + 4 * i, lo, hi);
+    }
+}
+
+// Whether the processor has AVX, as found when the library's static objects are initialised
+// (false until then: a program that computes in its own static initialisation gets the 16-byte
+// stores, with the same results).
+extern const bool wideStores;
+
 inline Pair splat(Real x)
 {
     return Pair{x, x};
@@ -126,17 +159,16 @@ inline void mat4Cofactors(const Real* m, Cofactors& c)
     crossPairs(a, b, d, c.lower);
 }
 
-// The cofactors (not transposed) into r.
-inline void mat4Adj(const Real* m, Real* r)
+// The cofactors (not transposed) into r, a row at a time.
+template <bool Wide>
+inline __attribute__((always_inline)) void mat4Adj(const Real* m, Real* r)
 {
     Cofactors c;
     mat4Cofactors(m, c);
-    for (int j = 0; j < 4; j++) {
-        r[j] = c.upper[j][0];
-        r[4 + j] = c.upper[j][1];
-        r[8 + j] = c.lower[j][0];
-        r[12 + j] = c.lower[j][1];
-    }
+    store4<Wide>(r, lows(c.upper[0], c.upper[1]), lows(c.upper[2], c.upper[3]));
+    store4<Wide>(r + 4, highs(c.upper[0], c.upper[1]), highs(c.upper[2], c.upper[3]));
+    store4<Wide>(r + 8, lows(c.lower[0], c.lower[1]), lows(c.lower[2], c.lower[3]));
+    store4<Wide>(r + 12, highs(c.lower[0], c.lower[1]), highs(c.lower[2], c.lower[3]));
 }
 
 // The determinant along row 0: ((m00 c0 + m01 c1) + m02 c2) + m03 c3, c = cross(r1, r2, r3),
@@ -168,7 +200,8 @@ inline Real mat4Det(const Real* m)
 
 // r = trans(adj(m)) / d, d = ((m00 A00 + m01 A01) + m02 A02) + m03 A03 with A = adj(m): 16
 // divisions by d.
-inline void mat4Inverse(const Real* m, Real* r)
+template <bool Wide>
+inline __attribute__((always_inline)) void mat4Inverse(const Real* m, Real* r)
 {
     Cofactors c;
     mat4Cofactors(m, c);
@@ -177,10 +210,21 @@ inline void mat4Inverse(const Real* m, Real* r)
     d = d + m[2] * c.upper[2][0];
     d = d + m[3] * c.upper[3][0];
     Pair dd = splat(d);
-    for (int i = 0; i < 4; i++) {
-        store(r + 4 * i, c.upper[i] / dd);
-        store(r + 4 * i + 2, c.lower[i] / dd);
-    }
+    for (int i = 0; i < 4; i++)
+        store4<Wide>(r + 4 * i, c.upper[i] / dd, c.lower[i] / dd);
+}
+
+// r = cross(a, b, c): lane 0 of the cofactors' pairwise cross.
+template <bool Wide>
+inline __attribute__((always_inline)) void vec4Cross(const Real* a, const Real* b, const Real* c,
+                                                     Real* r)
+{
+    Pair pa[4], pb[4], pc[4], out[4];
+    splatRow(a, pa);
+    splatRow(b, pb);
+    splatRow(c, pc);
+    crossPairs(pa, pb, pc, out);
+    store4<Wide>(r, lows(out[0], out[1]), lows(out[2], out[3]));
 }
 
 // --- Variable sizes ------------------------------------------------------------------------

@@ -48,21 +48,35 @@ Bool Vec4::operator!=(const Vec4& a) const
     return !(*this == a);
 }
 
+namespace {
+
+// As built for AVX, writing 32 bytes at once (see wideStores in Kernels.cpp).
+__attribute__((target("avx"))) void crossWide(const Real* a, const Real* b, const Real* c, Real* r)
+{
+    vlkernel::vec4Cross<true>(a, b, c, r);
+}
+
+} // namespace
+
 Vec4 cross(const Vec4& a, const Vec4& b, const Vec4& c)
 {
     // The 2x2 minors of the rows b and c, then each element expands along a (lane 0 of the
     // cofactors' pairwise cross).
-    vlkernel::Pair pa[4], pb[4], pc[4], out[4];
-    vlkernel::splatRow(&a[0], pa);
-    vlkernel::splatRow(&b[0], pb);
-    vlkernel::splatRow(&c[0], pc);
-    vlkernel::crossPairs(pa, pb, pc, out);
-    return Vec4(out[0][0], out[1][0], out[2][0], out[3][0]);
+    Vec4 result;
+    if (vlkernel::wideStores)
+        crossWide(&a[0], &b[0], &c[0], &result[0]);
+    else
+        vlkernel::vec4Cross<false>(&a[0], &b[0], &c[0], &result[0]);
+    return result;
 }
 
 Vec3 proj(const Vec4& v)
 {
-    return Vec3(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
+    // Elements 0 and 1 with one 16-byte store, which a caller's 16-byte load takes straight from it.
+    Vec3 result;
+    vlkernel::store(&result[0], vlkernel::Pair{v[0], v[1]} / vlkernel::splat(v[3]));
+    result[2] = v[2] / v[3];
+    return result;
 }
 
 // --- Text form of the fixed-size vectors and matrices ------------------------------------
