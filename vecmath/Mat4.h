@@ -99,17 +99,16 @@ inline Row rowAt(const Real* p)
 inline void setRow(Real* p, Row r) { __builtin_memcpy(p, &r.q, sizeof r.q); }
 inline Row scaled(Row r, Real s) { return Row{times(r.q, Quad{s, s, s, s})}; }
 inline Row plus(Row a, Row b) { return Row{vlexact::plus(a.q, b.q)}; }
-// The rows become the columns.
-inline void transpose(Row r[4])
+// Lanes I, J, K, L of a and b side by side (b's numbered 4 to 7).
+template <int I, int J, int K, int L>
+inline Quad lanes(Quad a, Quad b)
 {
-    Quad t0 = {r[0].q[0], r[1].q[0], r[0].q[2], r[1].q[2]};
-    Quad t1 = {r[0].q[1], r[1].q[1], r[0].q[3], r[1].q[3]};
-    Quad t2 = {r[2].q[0], r[3].q[0], r[2].q[2], r[3].q[2]};
-    Quad t3 = {r[2].q[1], r[3].q[1], r[2].q[3], r[3].q[3]};
-    r[0].q = Quad{t0[0], t0[1], t2[0], t2[1]};
-    r[1].q = Quad{t1[0], t1[1], t3[0], t3[1]};
-    r[2].q = Quad{t0[2], t0[3], t2[2], t2[3]};
-    r[3].q = Quad{t1[2], t1[3], t3[2], t3[3]};
+#if defined(__clang__) || __GNUC__ >= 12
+    return __builtin_shufflevector(a, b, I, J, K, L);
+#else
+    auto at = [&](int n) { return n < 4 ? a[n] : b[n - 4]; };
+    return Quad{at(I), at(J), at(K), at(L)};
+#endif
 }
 #else
 struct Row
@@ -127,46 +126,42 @@ inline Row plus(Row a, Row b)
 {
     return Row{vlexact::plus(a.lo, b.lo), vlexact::plus(a.hi, b.hi)};
 }
-// Element i: ((m[i][0] v[0] + m[i][1] v[1]) + m[i][2] v[2]) + m[i][3] v[3], the columns of m
-// combined (a loop over points gathers the columns once).
-inline Row columnProduct(const Real* m, const Real* v)
-{
-    Pair r0l = pairAt(m), r0h = pairAt(m + 2), r1l = pairAt(m + 4), r1h = pairAt(m + 6);
-    Pair r2l = pairAt(m + 8), r2h = pairAt(m + 10), r3l = pairAt(m + 12), r3h = pairAt(m + 14);
-    Row c0 = {Pair{r0l[0], r1l[0]}, Pair{r2l[0], r3l[0]}};
-    Row c1 = {Pair{r0l[1], r1l[1]}, Pair{r2l[1], r3l[1]}};
-    Row c2 = {Pair{r0h[0], r1h[0]}, Pair{r2h[0], r3h[0]}};
-    Row c3 = {Pair{r0h[1], r1h[1]}, Pair{r2h[1], r3h[1]}};
-    Row sum = plus(scaled(c0, v[0]), scaled(c1, v[1]));
-    sum = plus(sum, scaled(c2, v[2]));
-    return plus(sum, scaled(c3, v[3]));
-}
 #endif
 
-// ((v0 m0 + v1 m1) + v2 m2) + v3 m3, m0 to m3 the rows of m: element j is the sum over k, in
-// order, of v[k] m[k][j]. (The rows are loaded here, where a loop over points finds them the same
-// each time and keeps them in registers.)
+// ((v0 r0 + v1 r1) + v2 r2) + v3 r3: element j is the sum over k, in order, of v[k] r_k[j].
+inline Row combined(const Real* v, Row r0, Row r1, Row r2, Row r3)
+{
+    Row sum = plus(scaled(r0, v[0]), scaled(r1, v[1]));
+    sum = plus(sum, scaled(r2, v[2]));
+    return plus(sum, scaled(r3, v[3]));
+}
+
+// v m, the rows of m combined. (The rows are loaded here, where a loop over points finds them the
+// same each time and keeps them in registers.)
 inline Row combination(const Real* v, const Real* m)
 {
-    Row sum = plus(scaled(rowAt(m), v[0]), scaled(rowAt(m + 4), v[1]));
-    sum = plus(sum, scaled(rowAt(m + 8), v[2]));
-    return plus(sum, scaled(rowAt(m + 12), v[3]));
+    return combined(v, rowAt(m), rowAt(m + 4), rowAt(m + 8), rowAt(m + 12));
 }
 
-#if defined(__AVX__)
-// Element i: ((m[i][0] v[0] + m[i][1] v[1]) + m[i][2] v[2]) + m[i][3] v[3], the columns of m
-// combined (a loop over points gathers the columns once).
+// m v, the columns of m combined: element i is ((m[i][0] v[0] + m[i][1] v[1]) + m[i][2] v[2]) +
+// m[i][3] v[3]. (A loop over points gathers the columns once.)
 inline Row columnProduct(const Real* m, const Real* v)
 {
-    Row c[4];
-    for (int k = 0; k < 4; k++)
-        c[k] = rowAt(m + 4 * k);
-    transpose(c);
-    Row sum = plus(scaled(c[0], v[0]), scaled(c[1], v[1]));
-    sum = plus(sum, scaled(c[2], v[2]));
-    return plus(sum, scaled(c[3], v[3]));
-}
+#if defined(__AVX__)
+    Quad r0 = rowAt(m).q, r1 = rowAt(m + 4).q, r2 = rowAt(m + 8).q, r3 = rowAt(m + 12).q;
+    Quad t0 = lanes<0, 4, 2, 6>(r0, r1), t1 = lanes<1, 5, 3, 7>(r0, r1);
+    Quad t2 = lanes<0, 4, 2, 6>(r2, r3), t3 = lanes<1, 5, 3, 7>(r2, r3);
+    return combined(v, Row{lanes<0, 1, 4, 5>(t0, t2)}, Row{lanes<0, 1, 4, 5>(t1, t3)},
+                    Row{lanes<2, 3, 6, 7>(t0, t2)}, Row{lanes<2, 3, 6, 7>(t1, t3)});
+#else
+    Pair r0l = pairAt(m), r0h = pairAt(m + 2), r1l = pairAt(m + 4), r1h = pairAt(m + 6);
+    Pair r2l = pairAt(m + 8), r2h = pairAt(m + 10), r3l = pairAt(m + 12), r3h = pairAt(m + 14);
+    return combined(v, Row{Pair{r0l[0], r1l[0]}, Pair{r2l[0], r3l[0]}},
+                    Row{Pair{r0l[1], r1l[1]}, Pair{r2l[1], r3l[1]}},
+                    Row{Pair{r0h[0], r1h[0]}, Pair{r2h[0], r3h[0]}},
+                    Row{Pair{r0h[1], r1h[1]}, Pair{r2h[1], r3h[1]}});
 #endif
+}
 
 } // inline namespace
 } // namespace vlexact

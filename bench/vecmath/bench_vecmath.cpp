@@ -477,11 +477,12 @@ public:
     // Every repetition is kept for the table; with repetitions, only their aggregates are shown.
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        std::vector<Run> aggregates;
+        std::vector<Run> shown;
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate)
-                aggregates.push_back(run);
-        ConsoleReporter::ReportRuns(aggregates.empty() ? runs : aggregates);
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
+                shown.push_back(run);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
         if (!runs.empty()) {
             progress.reported(runs[0].run_name.function_name, int(runs[0].repetitions));
             count = std::max(count, int(runs[0].repetitions));
