@@ -2,6 +2,7 @@
 #ifndef VECMATH_VEC2_H
 #define VECMATH_VEC2_H
 
+#include <cmath>
 #include <iosfwd>
 
 #include "vecmath/Basics.h"
@@ -29,5 +30,30 @@ Real len(const Vec2& v);                 // sqrt(dot(v, v))
 
 std::ostream& operator<<(std::ostream& s, const Vec2& v);
 std::istream& operator>>(std::istream& s, Vec2& v);
+
+// The small operations, inline where Basics.h allows it (see there).
+#if VECMATH_INLINE_OPS
+VECMATH_INLINE Vec2 Vec2::operator*(Real s) const
+{
+    using namespace vlexact;
+    Vec2 r;
+    setPair(r.elt, times(pairAt(elt), pairOf(s)));
+    return r;
+}
+
+VECMATH_INLINE Bool Vec2::operator==(const Vec2& a) const
+{
+    using vlexact::equal;
+    return equal(elt[0], a.elt[0]) && equal(elt[1], a.elt[1]);
+}
+VECMATH_INLINE Bool Vec2::operator!=(const Vec2& a) const { return !(*this == a); }
+
+VECMATH_INLINE Real dot(const Vec2& a, const Vec2& b)
+{
+    using namespace vlexact;
+    return plus(times(a[0], b[0]), times(a[1], b[1]));
+}
+VECMATH_INLINE Real len(const Vec2& v) { return std::sqrt(dot(v, v)); }
+#endif
 
 #endif

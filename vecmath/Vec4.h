@@ -48,4 +48,44 @@ Vec3 proj(const Vec4& v);
 std::ostream& operator<<(std::ostream& s, const Vec4& v);
 std::istream& operator>>(std::istream& s, Vec4& v);
 
+// The small operations, inline where Basics.h allows it (see there). MakeUnit, == and !=, cross
+// and proj are always compiled into the library.
+#if VECMATH_INLINE_OPS
+// Elements 0 and 1 as a pair, 2 and 3 as another.
+VECMATH_INLINE Vec4& Vec4::operator+=(const Vec4& a)
+{
+    using namespace vlexact;
+    setPair(elt, plus(pairAt(elt), pairAt(a.elt)));
+    setPair(elt + 2, plus(pairAt(elt + 2), pairAt(a.elt + 2)));
+    return *this;
+}
+VECMATH_INLINE Vec4& Vec4::operator-=(const Vec4& a)
+{
+    using namespace vlexact;
+    setPair(elt, minus(pairAt(elt), pairAt(a.elt)));
+    setPair(elt + 2, minus(pairAt(elt + 2), pairAt(a.elt + 2)));
+    return *this;
+}
+VECMATH_INLINE Vec4& Vec4::operator*=(Real s)
+{
+    using namespace vlexact;
+    setPair(elt, times(pairAt(elt), pairOf(s)));
+    setPair(elt + 2, times(pairAt(elt + 2), pairOf(s)));
+    return *this;
+}
+VECMATH_INLINE Vec4& Vec4::operator/=(Real s)
+{
+    using namespace vlexact;
+    setPair(elt, over(pairAt(elt), pairOf(s)));
+    setPair(elt + 2, over(pairAt(elt + 2), pairOf(s)));
+    return *this;
+}
+
+VECMATH_INLINE Vec4 Vec4::operator+(const Vec4& a) const { return Vec4(*this) += a; }
+VECMATH_INLINE Vec4 Vec4::operator-(const Vec4& a) const { return Vec4(*this) -= a; }
+VECMATH_INLINE Vec4 Vec4::operator-() const { return Vec4(-elt[0], -elt[1], -elt[2], -elt[3]); }
+VECMATH_INLINE Vec4 Vec4::operator*(Real s) const { return Vec4(*this) *= s; }
+VECMATH_INLINE Vec4 Vec4::operator/(Real s) const { return Vec4(*this) /= s; }
+#endif
+
 #endif

@@ -37,8 +37,22 @@ std::vector<double> values(int n, unsigned seed)
     return v;
 }
 
+// count random values in [-1, 1].
+std::vector<double> randomValues(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> v(size_t(count), 0.0);
+    for (double& x : v)
+        x = u(rng);
+    return v;
+}
+
 // The operations in the table's order: the order in which they are registered.
 std::vector<std::string> order;
+// The elements each run of an operation computes, for those that work on arrays: the table gives
+// the time per element.
+std::map<std::string, int> elementsPerRun;
 int registered = 0;  // benchmarks
 
 // --- Progress ----------------------------------------------------------------------------------
@@ -122,200 +136,153 @@ void registerBenchmark(const std::string& name, std::function<void(benchmark::St
     });
 }
 
-// --- 4x4 -----------------------------------------------------------------------------------
+// --- Fixed sizes: arrays, as a program uses them ----------------------------------------------
+// Each benchmark applies one operation to arrays of kArray operands and stores every result, as a
+// program's loop over its points would: out[i] = f(i). The table gives the time per element. The
+// products transform an array of vectors by one matrix, or multiply two arrays of matrices.
 
+constexpr int kArray = 256;
+
+// The operands of every library: element i holds the same values in each.
 struct Fixed
 {
     Fixed()
     {
-        std::vector<double> x = values(4, 1), y = values(4, 2);
-        for (int i = 0; i < 4; i++) {
-            for (int j = 0; j < 4; j++) {
-                a[i][j] = x[4 * i + j];
-                b[i][j] = y[4 * i + j];
-                ea(i, j) = ga[j][i] = x[4 * i + j];  // GLM indexes column first
-                eb(i, j) = gb[j][i] = y[4 * i + j];
-            }
-            v[i] = ev(i) = gv[i] = 0.5 + i;
+        std::vector<double> x = randomValues(12 * kArray, 6);
+        for (int i = 0; i < kArray; i++) {
+            const double* p = &x[size_t(i) * 12];
+            a3.emplace_back(p[0], p[1], p[2]);
+            b3.emplace_back(p[3], p[4], p[5]);
+            ea3.emplace_back(p[0], p[1], p[2]);
+            eb3.emplace_back(p[3], p[4], p[5]);
+            ga3.emplace_back(p[0], p[1], p[2]);
+            gb3.emplace_back(p[3], p[4], p[5]);
+            a2.emplace_back(p[6], p[7]);
+            b2.emplace_back(p[8], p[9]);
+            ea2.emplace_back(p[6], p[7]);
+            eb2.emplace_back(p[8], p[9]);
+            ga2.emplace_back(p[6], p[7]);
+            gb2.emplace_back(p[8], p[9]);
+            v4.emplace_back(p[0], p[1], p[2], 1.0);
+            ev4.emplace_back(p[0], p[1], p[2], 1.0);
+            gv4.emplace_back(p[0], p[1], p[2], 1.0);
+
+            std::vector<double> ma = values(4, 100 + unsigned(i)), mb = values(4, 1000 + unsigned(i));
+            Mat4 m, n;
+            Eigen::Matrix4d em, en;
+            glm::dmat4 gm, gn;
+            for (int r = 0; r < 4; r++)
+                for (int c = 0; c < 4; c++) {
+                    m[r][c] = em(r, c) = gm[c][r] = ma[size_t(4 * r + c)];  // GLM indexes column first
+                    n[r][c] = en(r, c) = gn[c][r] = mb[size_t(4 * r + c)];
+                }
+            a44.push_back(m);
+            b44.push_back(n);
+            ea44.push_back(em);
+            eb44.push_back(en);
+            ga44.push_back(gm);
+            gb44.push_back(gn);
         }
     }
-    Mat4 a, b;
-    Vec4 v;
-    Eigen::Matrix4d ea, eb;
-    Eigen::Vector4d ev;
-    glm::dmat4 ga, gb;
-    glm::dvec4 gv;
+    std::vector<Vec2> a2, b2;
+    std::vector<Vec3> a3, b3;
+    std::vector<Vec4> v4;
+    std::vector<Mat4> a44, b44;
+    std::vector<Eigen::Vector2d> ea2, eb2;
+    std::vector<Eigen::Vector3d> ea3, eb3;
+    std::vector<Eigen::Vector4d> ev4;
+    std::vector<Eigen::Matrix4d> ea44, eb44;
+    std::vector<glm::dvec2> ga2, gb2;
+    std::vector<glm::dvec3> ga3, gb3;
+    std::vector<glm::dvec4> gv4;
+    std::vector<glm::dmat4> ga44, gb44;
 };
 
-template <class A, class B, class Op>
-void twoOperands(benchmark::State& state, A a, B b, Op op)
+// out[i] = f(i) for every i, the results stored; the time is per element.
+template <class R, class F>
+void overArrays(benchmark::State& state, F f)
 {
+    std::vector<R> out(kArray);
+    benchmark::DoNotOptimize(out.data());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        auto r = op(a, b);
-        benchmark::DoNotOptimize(r);
+        for (int i = 0; i < kArray; i++)
+            out[size_t(i)] = f(size_t(i));
+        benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kArray);
 }
 
-template <class A, class Op>
-void oneOperand(benchmark::State& state, A a, Op op)
+// The three libraries' forms of one operation: ours(i), eigen(i), glm(i) give element i.
+template <class R, class ER, class GR, class F, class EF, class GF>
+void registerOperation(const std::string& op, F ours, EF eigen, GF glmOp)
 {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(a);
-        auto r = op(a);
-        benchmark::DoNotOptimize(r);
-    }
+    elementsPerRun[op] = kArray;
+    registerBenchmark(op + "/ours", [ours](benchmark::State& s) { overArrays<R>(s, ours); });
+    registerBenchmark(op + "/Eigen", [eigen](benchmark::State& s) { overArrays<ER>(s, eigen); });
+    registerBenchmark(op + "/GLM", [glmOp](benchmark::State& s) { overArrays<GR>(s, glmOp); });
 }
 
 void registerFixed()
 {
     static const Fixed f;
-    auto product = [](const auto& a, const auto& b) { return a * b; };
-    registerBenchmark("Mat4*Mat4/ours", [](benchmark::State& s) {
-        twoOperands(s, f.a, f.b, [](const Mat4& a, const Mat4& b) { return a * b; });
-    });
-    registerBenchmark("Mat4*Mat4/Eigen", [=](benchmark::State& s) {
-        twoOperands(s, f.ea, f.eb, [](const Eigen::Matrix4d& a, const Eigen::Matrix4d& b) {
-            return Eigen::Matrix4d(a * b);
-        });
-    });
-    registerBenchmark("Mat4*Mat4/GLM", [=](benchmark::State& s) {
-        twoOperands(s, f.ga, f.gb, product);
-    });
+    // A scalar the compiler cannot fold into the loop as a constant.
+    static double s = 0.25;
+    benchmark::DoNotOptimize(s);
 
-    registerBenchmark("Mat4*Vec4/ours", [](benchmark::State& s) {
-        twoOperands(s, f.a, f.v, [](const Mat4& a, const Vec4& v) { return a * v; });
-    });
-    registerBenchmark("Mat4*Vec4/Eigen", [](benchmark::State& s) {
-        twoOperands(s, f.ea, f.ev, [](const Eigen::Matrix4d& a, const Eigen::Vector4d& v) {
-            return Eigen::Vector4d(a * v);
-        });
-    });
-    registerBenchmark("Mat4*Vec4/GLM", [=](benchmark::State& s) {
-        twoOperands(s, f.ga, f.gv, product);
-    });
+    // The small vectors: the programs' steps, tip rings and angle tests.
+    registerOperation<Vec3, Eigen::Vector3d, glm::dvec3>(
+        "Vec3 a*s+b", [](size_t i) { return f.a3[i] * s + f.b3[i]; },
+        [](size_t i) { return Eigen::Vector3d(f.ea3[i] * s + f.eb3[i]); },
+        [](size_t i) { return f.ga3[i] * s + f.gb3[i]; });
+    registerOperation<Vec3, Eigen::Vector3d, glm::dvec3>(
+        "Vec3 a+b", [](size_t i) { return f.a3[i] + f.b3[i]; },
+        [](size_t i) { return Eigen::Vector3d(f.ea3[i] + f.eb3[i]); },
+        [](size_t i) { return f.ga3[i] + f.gb3[i]; });
+    registerOperation<double, double, double>(
+        "dot(Vec3)", [](size_t i) { return dot(f.a3[i], f.b3[i]); },
+        [](size_t i) { return f.ea3[i].dot(f.eb3[i]); },
+        [](size_t i) { return glm::dot(f.ga3[i], f.gb3[i]); });
+    registerOperation<double, double, double>(
+        "len(Vec3)", [](size_t i) { return len(f.a3[i]); },
+        [](size_t i) { return f.ea3[i].norm(); },
+        [](size_t i) { return glm::length(f.ga3[i]); });
+    registerOperation<Vec3, Eigen::Vector3d, glm::dvec3>(
+        "norm(Vec3)", [](size_t i) { return norm(f.a3[i]); },
+        [](size_t i) { return Eigen::Vector3d(f.ea3[i].normalized()); },
+        [](size_t i) { return glm::normalize(f.ga3[i]); });
+    registerOperation<double, double, double>(
+        "dot(Vec2)", [](size_t i) { return dot(f.a2[i], f.b2[i]); },
+        [](size_t i) { return f.ea2[i].dot(f.eb2[i]); },
+        [](size_t i) { return glm::dot(f.ga2[i], f.gb2[i]); });
+    registerOperation<double, double, double>(
+        "len(Vec2)", [](size_t i) { return len(f.a2[i]); },
+        [](size_t i) { return f.ea2[i].norm(); },
+        [](size_t i) { return glm::length(f.ga2[i]); });
 
+    // 4x4: points transformed by one matrix (a copy of the program's own, as a loop over points
+    // has it: the compiler may keep it in registers), products of two arrays of matrices, and each
+    // matrix's determinant and inverse.
+    registerOperation<Vec4, Eigen::Vector4d, glm::dvec4>(
+        "Mat4*Vec4", [m = f.a44[0]](size_t i) { return m * f.v4[i]; },
+        [m = f.ea44[0]](size_t i) { return Eigen::Vector4d(m * f.ev4[i]); },
+        [m = f.ga44[0]](size_t i) { return m * f.gv4[i]; });
     // The row vector's product needs no transposing in either layout.
-    registerBenchmark("Vec4*Mat4/ours", [](benchmark::State& s) {
-        twoOperands(s, f.v, f.a, [](const Vec4& v, const Mat4& a) { return v * a; });
-    });
-    registerBenchmark("Vec4*Mat4/Eigen", [](benchmark::State& s) {
-        twoOperands(s, f.ev, f.ea, [](const Eigen::Vector4d& v, const Eigen::Matrix4d& a) {
-            return Eigen::RowVector4d(v.transpose() * a);
-        });
-    });
-    registerBenchmark("Vec4*Mat4/GLM", [=](benchmark::State& s) {
-        twoOperands(s, f.gv, f.ga, product);
-    });
-
-    registerBenchmark("det(Mat4)/ours", [](benchmark::State& s) {
-        oneOperand(s, f.a, [](const Mat4& a) { return det(a); });
-    });
-    registerBenchmark("det(Mat4)/Eigen", [](benchmark::State& s) {
-        oneOperand(s, f.ea, [](const Eigen::Matrix4d& a) { return a.determinant(); });
-    });
-    registerBenchmark("det(Mat4)/GLM", [](benchmark::State& s) {
-        oneOperand(s, f.ga, [](const glm::dmat4& a) { return glm::determinant(a); });
-    });
-
-    registerBenchmark("inv(Mat4)/ours", [](benchmark::State& s) {
-        oneOperand(s, f.a, [](const Mat4& a) { return inv(a); });
-    });
-    registerBenchmark("inv(Mat4)/Eigen", [](benchmark::State& s) {
-        oneOperand(s, f.ea, [](const Eigen::Matrix4d& a) { return Eigen::Matrix4d(a.inverse()); });
-    });
-    registerBenchmark("inv(Mat4)/GLM", [](benchmark::State& s) {
-        oneOperand(s, f.ga, [](const glm::dmat4& a) { return glm::inverse(a); });
-    });
-}
-
-// --- Small vectors: the functions the programs call on Vec2 and Vec3 ---------------------------
-
-struct Small
-{
-    Small()
-    {
-        std::vector<double> x = values(3, 6);
-        for (int i = 0; i < 3; i++) {
-            a[i] = ea(i) = ga[i] = x[size_t(i)];
-            b[i] = eb(i) = gb[i] = x[size_t(3 + i)];
-        }
-        a2 = Vec2(a[0], a[1]);
-        b2 = Vec2(b[0], b[1]);
-        ea2 = Eigen::Vector2d(a[0], a[1]);
-        eb2 = Eigen::Vector2d(b[0], b[1]);
-        ga2 = glm::dvec2(a[0], a[1]);
-        gb2 = glm::dvec2(b[0], b[1]);
-    }
-    Vec3 a, b;
-    Vec2 a2, b2;
-    Eigen::Vector3d ea, eb;
-    Eigen::Vector2d ea2, eb2;
-    glm::dvec3 ga, gb;
-    glm::dvec2 ga2, gb2;
-};
-
-void registerSmall()
-{
-    static const Small f;
-    registerBenchmark("dot(Vec2)/ours", [](benchmark::State& s) {
-        twoOperands(s, f.a2, f.b2, [](const Vec2& a, const Vec2& b) { return dot(a, b); });
-    });
-    registerBenchmark("dot(Vec2)/Eigen", [](benchmark::State& s) {
-        twoOperands(s, f.ea2, f.eb2, [](const Eigen::Vector2d& a, const Eigen::Vector2d& b) { return a.dot(b); });
-    });
-    registerBenchmark("dot(Vec2)/GLM", [](benchmark::State& s) {
-        twoOperands(s, f.ga2, f.gb2, [](const glm::dvec2& a, const glm::dvec2& b) { return glm::dot(a, b); });
-    });
-    registerBenchmark("len(Vec2)/ours", [](benchmark::State& s) {
-        oneOperand(s, f.a2, [](const Vec2& a) { return len(a); });
-    });
-    registerBenchmark("len(Vec2)/Eigen", [](benchmark::State& s) {
-        oneOperand(s, f.ea2, [](const Eigen::Vector2d& a) { return a.norm(); });
-    });
-    registerBenchmark("len(Vec2)/GLM", [](benchmark::State& s) {
-        oneOperand(s, f.ga2, [](const glm::dvec2& a) { return glm::length(a); });
-    });
-    registerBenchmark("dot(Vec3)/ours", [](benchmark::State& s) {
-        twoOperands(s, f.a, f.b, [](const Vec3& a, const Vec3& b) { return dot(a, b); });
-    });
-    registerBenchmark("dot(Vec3)/Eigen", [](benchmark::State& s) {
-        twoOperands(s, f.ea, f.eb, [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) { return a.dot(b); });
-    });
-    registerBenchmark("dot(Vec3)/GLM", [](benchmark::State& s) {
-        twoOperands(s, f.ga, f.gb, [](const glm::dvec3& a, const glm::dvec3& b) { return glm::dot(a, b); });
-    });
-    registerBenchmark("len(Vec3)/ours", [](benchmark::State& s) {
-        oneOperand(s, f.a, [](const Vec3& a) { return len(a); });
-    });
-    registerBenchmark("len(Vec3)/Eigen", [](benchmark::State& s) {
-        oneOperand(s, f.ea, [](const Eigen::Vector3d& a) { return a.norm(); });
-    });
-    registerBenchmark("len(Vec3)/GLM", [](benchmark::State& s) {
-        oneOperand(s, f.ga, [](const glm::dvec3& a) { return glm::length(a); });
-    });
-    registerBenchmark("norm(Vec3)/ours", [](benchmark::State& s) {
-        oneOperand(s, f.a, [](const Vec3& a) { return norm(a); });
-    });
-    registerBenchmark("norm(Vec3)/Eigen", [](benchmark::State& s) {
-        oneOperand(s, f.ea, [](const Eigen::Vector3d& a) { return Eigen::Vector3d(a.normalized()); });
-    });
-    registerBenchmark("norm(Vec3)/GLM", [](benchmark::State& s) {
-        oneOperand(s, f.ga, [](const glm::dvec3& a) { return glm::normalize(a); });
-    });
-    // A step of the plant's kind: a point moved along a direction.
-    registerBenchmark("Vec3*s+Vec3/ours", [](benchmark::State& s) {
-        twoOperands(s, f.a, f.b, [](const Vec3& a, const Vec3& b) { return a * 0.25 + b; });
-    });
-    registerBenchmark("Vec3*s+Vec3/Eigen", [](benchmark::State& s) {
-        twoOperands(s, f.ea, f.eb, [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) {
-            return Eigen::Vector3d(a * 0.25 + b);
-        });
-    });
-    registerBenchmark("Vec3*s+Vec3/GLM", [](benchmark::State& s) {
-        twoOperands(s, f.ga, f.gb, [](const glm::dvec3& a, const glm::dvec3& b) { return a * 0.25 + b; });
-    });
+    registerOperation<Vec4, Eigen::RowVector4d, glm::dvec4>(
+        "Vec4*Mat4", [m = f.a44[0]](size_t i) { return f.v4[i] * m; },
+        [m = f.ea44[0]](size_t i) { return Eigen::RowVector4d(f.ev4[i].transpose() * m); },
+        [m = f.ga44[0]](size_t i) { return f.gv4[i] * m; });
+    registerOperation<Mat4, Eigen::Matrix4d, glm::dmat4>(
+        "Mat4*Mat4", [](size_t i) { return f.a44[i] * f.b44[i]; },
+        [](size_t i) { return Eigen::Matrix4d(f.ea44[i] * f.eb44[i]); },
+        [](size_t i) { return f.ga44[i] * f.gb44[i]; });
+    registerOperation<double, double, double>(
+        "det(Mat4)", [](size_t i) { return det(f.a44[i]); },
+        [](size_t i) { return f.ea44[i].determinant(); },
+        [](size_t i) { return glm::determinant(f.ga44[i]); });
+    registerOperation<Mat4, Eigen::Matrix4d, glm::dmat4>(
+        "inv(Mat4)", [](size_t i) { return inv(f.a44[i]); },
+        [](size_t i) { return Eigen::Matrix4d(f.ea44[i].inverse()); },
+        [](size_t i) { return glm::inverse(f.ga44[i]); });
 }
 
 // --- Variable sizes (Eigen only: GLM has no matrices of run-time size) ------------------------
@@ -487,10 +454,19 @@ void registerVariable()
 // --- The table ---------------------------------------------------------------------------------
 
 const std::map<std::string, double> targets = {
-    {"Mat4*Mat4", 1.0},       {"Mat4*Vec4", 1.3},         {"det(Mat4)", 1.2},
-    {"inv(Mat4)", 1.5},       {"Mat*Mat n=16", 2.0},      {"Mat*Mat n=64", 2.0},
-    {"Mat*Mat n=256", 2.0},   {"inv(Mat) n=16", 1.5},     {"inv(Mat) n=64", 1.5},
+    {"Vec3 a*s+b", 1.3},      {"Vec3 a+b", 1.3},          {"dot(Vec3)", 1.3},
+    {"len(Vec3)", 1.3},       {"norm(Vec3)", 1.3},        {"Mat4*Vec4", 1.3},
+    {"Mat4*Mat4", 1.3},       {"det(Mat4)", 1.2},         {"inv(Mat4)", 1.5},
+    {"Mat*Mat n=16", 2.0},    {"Mat*Mat n=64", 2.0},      {"Mat*Mat n=256", 2.0},
+    {"inv(Mat) n=16", 1.5},   {"inv(Mat) n=64", 1.5},
 };
+
+double median(std::vector<double> x)
+{
+    std::sort(x.begin(), x.end());
+    size_t n = x.size();
+    return n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2.0;
+}
 
 class TableReporter : public benchmark::ConsoleReporter
 {
@@ -498,47 +474,102 @@ public:
     // Colours only on a terminal: the output is often kept in a file.
     TableReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
+    // Every repetition is kept for the table; with repetitions, only their aggregates are shown.
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        if (!runs.empty())
+        std::vector<Run> shown;
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
+                shown.push_back(run);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
+        if (!runs.empty()) {
             progress.reported(runs[0].run_name.function_name, int(runs[0].repetitions));
+            count = std::max(count, int(runs[0].repetitions));
+        }
         for (const Run& run : runs) {
-            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!single && !median)
+            if (run.run_type != Run::RT_Iteration && !median)
                 continue;
             std::string name = run.run_name.function_name;
             size_t slash = name.rfind('/');
             std::string op = name.substr(0, slash), lib = name.substr(slash + 1);
-            times[op][lib] = run.GetAdjustedCPUTime() *
-                             benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+            double ns = run.GetAdjustedCPUTime() *
+                        benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (elementsPerRun.count(op))
+                ns /= elementsPerRun.at(op);
+            (median ? medians : repetitions)[op][lib].push_back(ns);
         }
     }
 
+    // The table: each library's median time, the ratio of ours to the faster of the others, and
+    // the range of that ratio over the repetitions (repetition k of each library with the others'
+    // k-th).
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n| operation | ours | Eigen | GLM | ratio to the faster | target |\n");
-        std::printf("|---|---|---|---|---|---|\n");
+        std::printf("\n### vecmath beside Eigen and GLM, built with %s%s\n\n", VECMATH_BENCH_FLAGS,
+                    count > 1 ? (", medians of " + std::to_string(count) + " repetitions").c_str()
+                              : "");
+        std::printf("| operation | ours | Eigen | GLM | ratio to the faster | range | target |\n");
+        std::printf("|---|---|---|---|---|---|---|\n");
         for (const std::string& op : order) {
-            if (!times.count(op))
+            std::map<std::string, double> t = mediansOf(op);
+            if (!t.count("ours"))
                 continue;
-            std::map<std::string, double>& t = times[op];
             double faster = 0.0;
             for (const char* other : {"Eigen", "GLM"})
                 if (t.count(other) && (faster == 0.0 || t[other] < faster))
                     faster = t[other];
             auto target = targets.find(op);
-            std::printf("| %s | %s | %s | %s | %.2f | %s |\n", op.c_str(), time(t, "ours").c_str(),
+            std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", op.c_str(), time(t, "ours").c_str(),
                         time(t, "Eigen").c_str(), time(t, "GLM").c_str(),
-                        t.count("ours") && faster > 0.0 ? t["ours"] / faster : 0.0,
+                        faster > 0.0 ? ratio(t["ours"] / faster).c_str() : "-", range(op).c_str(),
                         target == targets.end() ? "" : ("<= " + number(target->second)).c_str());
         }
     }
 
 private:
+    // Each library's median: of the repetitions kept, or the one reported.
+    std::map<std::string, double> mediansOf(const std::string& op)
+    {
+        std::map<std::string, double> t;
+        for (auto& [lib, x] : repetitions[op])
+            t[lib] = median(x);
+        for (auto& [lib, x] : medians[op])
+            t[lib] = x[0];
+        return t;
+    }
+
+    std::string range(const std::string& op)
+    {
+        auto& r = repetitions[op];
+        size_t n = r["ours"].size();
+        if (n < 2)
+            return "-";
+        double low = 0.0, high = 0.0;
+        for (size_t k = 0; k < n; k++) {
+            double faster = 0.0;
+            for (const char* other : {"Eigen", "GLM"})
+                if (r.count(other) && r[other].size() == n && (faster == 0.0 || r[other][k] < faster))
+                    faster = r[other][k];
+            if (faster == 0.0)
+                return "-";
+            double x = r["ours"][k] / faster;
+            low = k == 0 ? x : std::min(low, x);
+            high = k == 0 ? x : std::max(high, x);
+        }
+        return ratio(low) + "-" + ratio(high);
+    }
+
+    static std::string ratio(double x)
+    {
+        char s[32];
+        std::snprintf(s, sizeof s, "%.2f", x);
+        return s;
+    }
+
     static std::string number(double x)
     {
         char s[32];
@@ -561,7 +592,9 @@ private:
         return s;
     }
 
-    std::map<std::string, std::map<std::string, double>> times;
+    // operation, library: the time of each repetition, or the median reported in their place
+    std::map<std::string, std::map<std::string, std::vector<double>>> repetitions, medians;
+    int count = 1;  // repetitions
 };
 
 } // namespace
@@ -569,7 +602,6 @@ private:
 int main(int argc, char** argv)
 {
     registerFixed();
-    registerSmall();
     registerVariable();
     std::vector<char*> flags(argv, argv + argc);  // before the library takes its own out
     benchmark::Initialize(&argc, argv);

@@ -1,23 +1,32 @@
-// The products, cofactors, determinants and inverses give, bit for bit, what the plain
-// element-by-element formulas give: the same operations in the same order for every element
-// (each sum over k in order, the variable-size sums starting from 0, inv(Mat4) as trans(adj) with
-// 16 divisions). The reference below is written from those formulas, one scalar at a time.
-// Wherever the reference is a number the library must give the same bits (so signed zeros count),
-// and a NaN wherever the reference is NaN.
+// The library's arithmetic gives, bit for bit, what the plain element-by-element formulas give:
+// the same operations in the same order for every element (each sum over k in order, the
+// variable-size sums starting from 0, inv(Mat4) as trans(adj) with 16 divisions), each rounded
+// once. The reference (Reference.h) is written from those formulas, one scalar at a time, and
+// built apart with the library's own flags. Wherever the reference is a number the library must
+// give the same bits (so signed zeros count), and a NaN wherever the reference is NaN.
+//
+// Built in test_vecmath, and with a program's flags in test_vecmath_native (-O3 -march=native
+// -ffp-contract=fast) and test_vecmath_lto (the same with link-time optimisation): the fixed-size
+// vectors' operations are inline, compiled with those flags, and must still give the same bits,
+// also where their results meet the program's own products and sums.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "vecmath/VecMath.h"
+
+#include "Reference.h"
 
 namespace {
 
@@ -91,59 +100,9 @@ std::string at(int i, int j = -1)
     return "[" + std::to_string(i) + (j >= 0 ? "][" + std::to_string(j) : "") + "]";
 }
 
-// --- 4x4: the reference ----------------------------------------------------------------------
+// --- 4x4 -------------------------------------------------------------------------------------
 
-typedef double M4[4][4];
-
-void cross(const double* a, const double* b, const double* c, double* r)
-{
-    double m01 = b[0] * c[1] - b[1] * c[0];
-    double m02 = b[0] * c[2] - b[2] * c[0];
-    double m03 = b[0] * c[3] - b[3] * c[0];
-    double m12 = b[1] * c[2] - b[2] * c[1];
-    double m13 = b[1] * c[3] - b[3] * c[1];
-    double m23 = b[2] * c[3] - b[3] * c[2];
-    r[0] = a[1] * m23 - a[2] * m13 + a[3] * m12;
-    r[1] = -(a[0] * m23 - a[2] * m03 + a[3] * m02);
-    r[2] = a[0] * m13 - a[1] * m03 + a[3] * m01;
-    r[3] = -(a[0] * m12 - a[1] * m02 + a[2] * m01);
-}
-
-void adjRef(const M4& m, M4& r)
-{
-    cross(m[1], m[2], m[3], r[0]);
-    cross(m[0], m[2], m[3], r[1]);
-    cross(m[0], m[1], m[3], r[2]);
-    cross(m[0], m[1], m[2], r[3]);
-    for (int j = 0; j < 4; j++) {
-        r[1][j] = -r[1][j];
-        r[3][j] = -r[3][j];
-    }
-}
-
-double detRef(const M4& m)
-{
-    double c[4];
-    cross(m[1], m[2], m[3], c);
-    return m[0][0] * c[0] + m[0][1] * c[1] + m[0][2] * c[2] + m[0][3] * c[3];
-}
-
-void invRef(const M4& m, M4& r)
-{
-    M4 a;
-    adjRef(m, a);
-    double d = m[0][0] * a[0][0] + m[0][1] * a[0][1] + m[0][2] * a[0][2] + m[0][3] * a[0][3];
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++)
-            r[i][j] = a[j][i] / d;
-}
-
-void productRef(const M4& a, const M4& b, M4& r)
-{
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++)
-            r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
-}
+using reference::M4;
 
 Mat4 toMat4(const M4& a)
 {
@@ -192,43 +151,314 @@ TEST_P(BitIdentity, Mat4)
         Mat4 ma = toMat4(a), mb = toMat4(b);
         Vec4 vv(v[0], v[1], v[2], v[3]);
 
-        productRef(a, b, r);
+        reference::product(a, b, r);
         compare(product, r, ma * mb);
         Mat4 target = ma;
         target *= mb;
         compare(productInPlace, r, target);
 
         double c[4];
-        for (int i = 0; i < 4; i++)
-            c[i] = a[i][0] * v[0] + a[i][1] * v[1] + a[i][2] * v[2] + a[i][3] * v[3];
+        reference::column(a, v, c);
         compare(column, c, ma * vv);
-        for (int j = 0; j < 4; j++)
-            c[j] = v[0] * a[0][j] + v[1] * a[1][j] + v[2] * a[2][j] + v[3] * a[3][j];
+        reference::row(v, a, c);
         compare(row, c, vv * ma);
         Vec4 w = vv;
         w *= ma;
         compare(rowInPlace, c, w);
 
-        cross(a[0], a[1], a[2], c);
+        reference::cross(a[0], a[1], a[2], c);
         compare(crossed, c, cross(ma[0], ma[1], ma[2]));
-        adjRef(a, r);
+        reference::adj(a, r);
         compare(cofactors, r, adj(ma));
-        determinant(detRef(a), det(ma), "");
-        invRef(a, r);
+        determinant(reference::det(a), det(ma), "");
+        reference::inv(a, r);
         compare(inverse, r, inv(ma));
     }
 }
 
-// --- Variable sizes: the reference ------------------------------------------------------------
+// --- Vec2, Vec3, Vec4 ----------------------------------------------------------------------------
+// Each operation alone, and where its products and sums meet others: the library's own (a * s + b)
+// and the program's (a vector of the program's products plus b, the program's sum of a * s and c).
+// Each case is a function of its own, called through std::function, so that, as in a program's
+// own function, a product is used only where the case uses it: a compiler allowed to contract
+// fuses a product with the sum it feeds only when nothing else uses the product.
 
-struct Dense
+using reference::add;
+using reference::div;
+using reference::mul;
+using reference::sub;
+
+template <class V, int N>
+struct Operands
 {
-    Dense(int r, int c) : rows(r), cols(c), x(size_t(r) * size_t(c)) {}
-    double& operator()(int i, int j) { return x[size_t(i) * cols + j]; }
-    double operator()(int i, int j) const { return x[size_t(i) * cols + j]; }
-    int rows, cols;
-    std::vector<double> x;
+    V a, b, c;
+    double s, t;
+    double x[N], y[N];
 };
+
+typedef std::vector<double> Results;
+
+template <class V, int N>
+struct VectorCase
+{
+    std::string name;
+    std::function<Results(const Operands<V, N>&)> library, reference;
+};
+
+template <int N, class V>
+Results elementsOf(const V& v)
+{
+    Results r;
+    for (int i = 0; i < N; i++)
+        r.push_back(v[i]);
+    return r;
+}
+
+// f(i) for every element i.
+template <int N, class F>
+Results each(F f)
+{
+    Results r;
+    for (int i = 0; i < N; i++)
+        r.push_back(f(i));
+    return r;
+}
+
+// The program's own products x[i] y[i] as a vector, formed where it is used (constant indices,
+// no loop), so that the compiler sees each product feed the library's sum that follows.
+template <class V, int N>
+V productsOf(const double* x, const double* y)
+{
+    if constexpr (N == 2)
+        return V(x[0] * y[0], x[1] * y[1]);
+    else if constexpr (N == 3)
+        return V(x[0] * y[0], x[1] * y[1], x[2] * y[2]);
+    else
+        return V(x[0] * y[0], x[1] * y[1], x[2] * y[2], x[3] * y[3]);
+}
+
+// The program's own sums p[i] + c[i], written out the same way, all of them before anything else
+// is done (a compiler fuses a product only with a sum in the same stretch of straight-line code).
+template <int N, class V>
+Results sumsOf(const V& p, const V& c)
+{
+    std::array<double, 4> r{};
+    r[0] = p[0] + c[0];
+    r[1] = p[1] + c[1];
+    if constexpr (N > 2)
+        r[2] = p[2] + c[2];
+    if constexpr (N > 3)
+        r[3] = p[3] + c[3];
+    return Results(r.begin(), r.begin() + N);
+}
+
+// f(o, I), element I of a result, in a function of its own: the other elements are never
+// computed there, so no vectoriser packs this element's product and sum with theirs.
+template <int I, class O, class F>
+[[gnu::noinline]] double alone(const O& o, F f)
+{
+    return f(o, I);
+}
+
+// Each element of f's result alone.
+template <int N, class O, class F>
+Results elementsAlone(const O& o, F f)
+{
+    Results r{alone<0>(o, f), alone<1>(o, f)};
+    if constexpr (N > 2)
+        r.push_back(alone<2>(o, f));
+    if constexpr (N > 3)
+        r.push_back(alone<3>(o, f));
+    return r;
+}
+
+template <int N, class V>
+double dotRef(const V& a, const V& b)
+{
+    double sum = add(mul(a[0], b[0]), mul(a[1], b[1]));
+    for (int i = 2; i < N; i++)
+        sum = add(sum, mul(a[i], b[i]));
+    return sum;
+}
+
+// Element-wise equality as IEEE 754 has it: a NaN equals nothing, +0 equals -0.
+template <int N, class V>
+bool equalRef(const V& a, const V& b)
+{
+    for (int i = 0; i < N; i++) {
+        double x = a[i], y = b[i];
+        bool same = !std::isnan(x) && !std::isnan(y) &&
+                    (std::memcmp(&x, &y, sizeof x) == 0 || (x == 0.0 && y == 0.0));
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+template <class V, int N>
+std::vector<VectorCase<V, N>> vectorCases()
+{
+    typedef Operands<V, N> O;
+    std::vector<VectorCase<V, N>> cases = {
+        {"a * s", [](const O& o) { return elementsOf<N>(o.a * o.s); },
+         [](const O& o) { return each<N>([&](int i) { return mul(o.a[i], o.s); }); }},
+        {"the program's sum of a * s and c", [](const O& o) { return sumsOf<N>(o.a * o.s, o.c); },
+         [](const O& o) { return each<N>([&](int i) { return add(mul(o.a[i], o.s), o.c[i]); }); }},
+        {"the program's sum of a * s and c, each element alone",
+         [](const O& o) {
+             return elementsAlone<N>(o, [](const O& p, int i) { return (p.a * p.s)[i] + p.c[i]; });
+         },
+         [](const O& o) { return each<N>([&](int i) { return add(mul(o.a[i], o.s), o.c[i]); }); }},
+    };
+    std::vector<VectorCase<V, N>> more;
+    if constexpr (N <= 3)
+        more = {
+            {"dot(a, b)", [](const O& o) { return Results{dot(o.a, o.b)}; },
+             [](const O& o) { return Results{dotRef<N>(o.a, o.b)}; }},
+            {"len(a)", [](const O& o) { return Results{len(o.a)}; },
+             [](const O& o) { return Results{reference::sqrt(dotRef<N>(o.a, o.a))}; }},
+            {"dot(a * s, b)", [](const O& o) { return Results{dot(o.a * o.s, o.b)}; },
+             [](const O& o) { return Results{dotRef<N>(o.a * o.s, o.b)}; }},
+            {"dot(the program's, b)",
+             [](const O& o) { return Results{dot(productsOf<V, N>(o.x, o.y), o.b)}; },
+             [](const O& o) { return Results{dotRef<N>(productsOf<V, N>(o.x, o.y), o.b)}; }},
+            {"a == b, a != b (a, a copy, a with one element changed)",
+             [](const O& o) {
+                 V other = o.a;
+                 other[1] = o.b[1];
+                 return Results{double(o.a == o.a), double(o.a != o.a), double(o.a == V(o.a)),
+                                double(o.a == other), double(o.a != other)};
+             },
+             [](const O& o) {
+                 V other = o.a;
+                 other[1] = o.b[1];
+                 bool self = equalRef<N>(o.a, o.a), changed = equalRef<N>(o.a, other);
+                 return Results{double(self), double(!self), double(self), double(changed),
+                                double(!changed)};
+             }},
+        };
+    cases.insert(cases.end(), more.begin(), more.end());
+    if constexpr (N >= 3)
+        more = {
+            {"a + b", [](const O& o) { return elementsOf<N>(o.a + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.a[i], o.b[i]); }); }},
+            {"a - b", [](const O& o) { return elementsOf<N>(o.a - o.b); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.a[i], o.b[i]); }); }},
+            {"-a", [](const O& o) { return elementsOf<N>(-o.a); },
+             [](const O& o) { return each<N>([&](int i) { return -o.a[i]; }); }},
+            {"a / s", [](const O& o) { return elementsOf<N>(o.a / o.s); },
+             [](const O& o) { return each<N>([&](int i) { return div(o.a[i], o.s); }); }},
+            {"a += b", [](const O& o) { V r = o.a; return elementsOf<N>(r += o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.a[i], o.b[i]); }); }},
+            {"a -= b", [](const O& o) { V r = o.a; return elementsOf<N>(r -= o.b); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.a[i], o.b[i]); }); }},
+            {"a *= s", [](const O& o) { V r = o.a; return elementsOf<N>(r *= o.s); },
+             [](const O& o) { return each<N>([&](int i) { return mul(o.a[i], o.s); }); }},
+            {"a /= s", [](const O& o) { V r = o.a; return elementsOf<N>(r /= o.s); },
+             [](const O& o) { return each<N>([&](int i) { return div(o.a[i], o.s); }); }},
+            // The library's products into its sums.
+            {"a * s + b", [](const O& o) { return elementsOf<N>(o.a * o.s + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(mul(o.a[i], o.s), o.b[i]); }); }},
+            {"b - a * s", [](const O& o) { return elementsOf<N>(o.b - o.a * o.s); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.a[i], o.s)); }); }},
+            {"a * s + b * t", [](const O& o) { return elementsOf<N>(o.a * o.s + o.b * o.t); },
+             [](const O& o) {
+                 return each<N>([&](int i) { return add(mul(o.a[i], o.s), mul(o.b[i], o.t)); });
+             }},
+            {"(a * s + b) * t - c", [](const O& o) { return elementsOf<N>((o.a * o.s + o.b) * o.t - o.c); },
+             [](const O& o) {
+                 return each<N>([&](int i) { return sub(mul(add(mul(o.a[i], o.s), o.b[i]), o.t), o.c[i]); });
+             }},
+            {"b += a * s", [](const O& o) { V r = o.b; return elementsOf<N>(r += o.a * o.s); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.b[i], mul(o.a[i], o.s)); }); }},
+            {"b -= a * s", [](const O& o) { V r = o.b; return elementsOf<N>(r -= o.a * o.s); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.a[i], o.s)); }); }},
+            // The program's products into the library's sums.
+            {"the program's + b", [](const O& o) { return elementsOf<N>(productsOf<V, N>(o.x, o.y) + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(mul(o.x[i], o.y[i]), o.b[i]); }); }},
+            {"the program's + b, each element alone",
+             [](const O& o) {
+                 return elementsAlone<N>(o, [](const O& p, int i) {
+                     return (productsOf<V, N>(p.x, p.y) + p.b)[i];
+                 });
+             },
+             [](const O& o) { return each<N>([&](int i) { return add(mul(o.x[i], o.y[i]), o.b[i]); }); }},
+            {"b - the program's", [](const O& o) { return elementsOf<N>(o.b - productsOf<V, N>(o.x, o.y)); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.x[i], o.y[i])); }); }},
+            {"-the program's + b", [](const O& o) { return elementsOf<N>(-productsOf<V, N>(o.x, o.y) + o.b); },
+             [](const O& o) { return each<N>([&](int i) { return add(-mul(o.x[i], o.y[i]), o.b[i]); }); }},
+            {"b += the program's", [](const O& o) { V r = o.b; return elementsOf<N>(r += productsOf<V, N>(o.x, o.y)); },
+             [](const O& o) { return each<N>([&](int i) { return add(o.b[i], mul(o.x[i], o.y[i])); }); }},
+            {"b -= the program's", [](const O& o) { V r = o.b; return elementsOf<N>(r -= productsOf<V, N>(o.x, o.y)); },
+             [](const O& o) { return each<N>([&](int i) { return sub(o.b[i], mul(o.x[i], o.y[i])); }); }},
+        };
+    else
+        more.clear();
+    cases.insert(cases.end(), more.begin(), more.end());
+    if constexpr (N == 3) {
+        auto normRef = [](const V& v) {
+            double l = reference::sqrt(dotRef<N>(v, v));
+            return each<N>([&](int i) { return div(v[i], l); });
+        };
+        more = {
+            {"norm(a)", [](const O& o) { return elementsOf<N>(norm(o.a)); },
+             [=](const O& o) { return normRef(o.a); }},
+            {"dot(a * s + b, c)", [](const O& o) { return Results{dot(o.a * o.s + o.b, o.c)}; },
+             [](const O& o) { return Results{dotRef<N>(o.a * o.s + o.b, o.c)}; }},
+            {"len(a * s + b)", [](const O& o) { return Results{len(o.a * o.s + o.b)}; },
+             [](const O& o) { V v = o.a * o.s + o.b; return Results{reference::sqrt(dotRef<N>(v, v))}; }},
+            {"norm(a * s + b)", [](const O& o) { return elementsOf<N>(norm(o.a * o.s + o.b)); },
+             [=](const O& o) { return normRef(o.a * o.s + o.b); }},
+            {"len(the program's)", [](const O& o) { return Results{len(productsOf<V, N>(o.x, o.y))}; },
+             [](const O& o) {
+                 V v = productsOf<V, N>(o.x, o.y);
+                 return Results{reference::sqrt(dotRef<N>(v, v))};
+             }},
+        };
+        cases.insert(cases.end(), more.begin(), more.end());
+    }
+    return cases;
+}
+
+template <class V, int N>
+void checkVectors(Values& values, const std::string& type)
+{
+    std::vector<VectorCase<V, N>> cases = vectorCases<V, N>();
+    std::vector<Checker> checks;
+    for (const VectorCase<V, N>& c : cases)
+        checks.emplace_back(type + " " + c.name);
+    for (int n = 0; n < 3000; n++) {
+        Operands<V, N> o;
+        for (int i = 0; i < N; i++) {
+            o.a[i] = values.next();
+            o.b[i] = values.next();
+            o.c[i] = values.next();
+            o.x[i] = values.next();
+            o.y[i] = values.next();
+        }
+        o.s = values.next();
+        o.t = values.next();
+        for (size_t k = 0; k < cases.size(); k++) {
+            Results expected = cases[k].reference(o), got = cases[k].library(o);
+            for (size_t i = 0; i < expected.size(); i++)
+                checks[k](expected[i], got[i], at(int(i)));
+        }
+    }
+}
+
+TEST_P(BitIdentity, FixedVectors)
+{
+    Values values(GetParam());
+    checkVectors<Vec2, 2>(values, "Vec2");
+    checkVectors<Vec3, 3>(values, "Vec3");
+    checkVectors<Vec4, 4>(values, "Vec4");
+}
+
+// --- Variable sizes ----------------------------------------------------------------------------
+
+using reference::Dense;
+using reference::rowTimes;
+using reference::rowsTimes;
 
 Dense dense(Values& values, int r, int c)
 {
@@ -245,76 +475,6 @@ Mat toMat(const Dense& d)
         for (int j = 0; j < d.cols; j++)
             m[i][j] = d(i, j);
     return m;
-}
-
-// r[j] = ((0 + v[0] m[0][j]) + v[1] m[1][j]) + ..., over the rows of m.
-std::vector<double> rowTimes(const std::vector<double>& v, const Dense& m, int cols)
-{
-    std::vector<double> r(size_t(cols), 0.0);
-    for (int i = 0; i < m.rows; i++)
-        for (int j = 0; j < cols; j++)
-            r[j] = r[j] + v[i] * m(i, j);
-    return r;
-}
-
-// Row i is row i of a times m, over m's first cols columns.
-Dense rowsTimes(const Dense& a, const Dense& m, int cols)
-{
-    Dense r(a.rows, cols);
-    for (int i = 0; i < a.rows; i++) {
-        std::vector<double> ai(a.x.begin() + size_t(i) * a.cols,
-                               a.x.begin() + size_t(i + 1) * a.cols);
-        std::vector<double> ri = rowTimes(ai, m, cols);
-        for (int j = 0; j < cols; j++)
-            r(i, j) = ri[j];
-    }
-    return r;
-}
-
-// Gauss-Jordan elimination with partial pivoting on a copy, the identity turned into the inverse.
-Dense inverseRef(const Dense& m, double& d)
-{
-    int n = m.rows;
-    Dense a = m, b(n, n);
-    for (int i = 0; i < n; i++)
-        b(i, i) = 1.0;
-    d = 1.0;
-    for (int i = 0; i < n; i++) {
-        int p = i;
-        double best = -1.0;
-        for (int j = i; j < n; j++)
-            if (std::fabs(a(j, i)) > best) {
-                best = std::fabs(a(j, i));
-                p = j;
-            }
-        if (p != i) {
-            for (int k = i; k < n; k++)
-                std::swap(a(i, k), a(p, k));
-            for (int k = 0; k < n; k++)
-                std::swap(b(i, k), b(p, k));
-            d = -d;
-        }
-        double pv = a(i, i);
-        d = d * pv;
-        for (int k = i + 1; k < n; k++)
-            a(i, k) = a(i, k) / pv;
-        for (int k = 0; k < n; k++)
-            b(i, k) = b(i, k) / pv;
-        for (int r = i + 1; r < n; r++) {
-            double f = a(r, i);
-            for (int k = i + 1; k < n; k++)
-                a(r, k) = a(r, k) - f * a(i, k);
-            for (int k = 0; k < n; k++)
-                b(r, k) = b(r, k) - f * b(i, k);
-        }
-    }
-    for (int i = n - 1; i >= 1; i--)
-        for (int j = 0; j < i; j++) {
-            double f = a(j, i);
-            for (int k = 0; k < n; k++)
-                b(j, k) = b(j, k) - f * b(i, k);
-        }
-    return b;
 }
 
 void compare(Checker& check, const Dense& expected, const Mat& got, const std::string& shape)
@@ -367,14 +527,7 @@ TEST_P(BitIdentity, VariableSizeProducts)
                 for (int i = 0; i < c; i++)
                     ww[i] = w[i];
                 compare(row, rowTimes(v, b, c), vv * toMat(b), where);
-                std::vector<double> bw(static_cast<size_t>(k));
-                for (int i = 0; i < k; i++) {
-                    double sum = 0.0;
-                    for (int j = 0; j < c; j++)
-                        sum = sum + b(i, j) * w[j];
-                    bw[i] = sum;
-                }
-                compare(column, bw, toMat(b) * ww, where);
+                compare(column, reference::columnTimes(b, w), toMat(b) * ww, where);
 
                 // In place: a r x c target times a k x (c + 1) matrix, k at most c; each row keeps
                 // its first c values.
@@ -425,7 +578,7 @@ TEST_P(BitIdentity, GeneralInverse)
             for (int repeat = 0; repeat < 20; repeat++) {
                 Dense m = dense(values, n, n + extra);
                 double d;
-                Dense expected = inverseRef(m, d);
+                Dense expected = reference::inverse(m, d);
                 Real got = 0.0;
                 std::string where = std::to_string(n) + "x" + std::to_string(n + extra);
                 compare(inverse, expected, inv(toMat(m), &got), where);

@@ -8,6 +8,25 @@ namespace vlkernel {
 
 namespace {
 
+bool processorHasAvx()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+} // namespace
+
+// A program built for a processor with AVX copies a returned Vec4, or a row of a returned Mat4,
+// with one 32-byte load. Stored 16 bytes at a time (all that SSE2 has), the value cannot be taken
+// straight from the stores on their way to the cache: the load waits until they are there, some
+// ten cycles each time. So where the processor has AVX, the kernels that return a Vec4 or a Mat4
+// run as built for AVX (Mat.cpp, Vec4.cpp) and write each row with one 32-byte store: the same
+// operations in the same order (no fused multiply-add: the library's -ffp-contract=off holds
+// there too).
+const bool wideStores = processorHasAvx();
+
+namespace {
+
 // A block of R rows of the product times 2 P columns, starting at column j: every element
 // summed from 0 over the k rows of m in order, two columns to a register.
 template <int R, int P>

@@ -1,5 +1,6 @@
-// The library's inner loops: the fixed-size products, cofactors, determinant and inverse of Mat4,
-// and the row operations of the variable-size products and of the general inverse.
+// The library's inner loops: the cofactors, determinant and inverse of Mat4, and the row
+// operations of the variable-size products and of the general inverse. (The products of Mat4 are
+// in vecmath/Mat4.h.)
 //
 // Two doubles travel together in one vector register (the compiler's vector extension, SSE2 on
 // x86-64). Every element is still computed with the same operations in the same order as the
@@ -33,6 +34,39 @@ inline void store(Real* p, Pair v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// Four Reals: a row of a 4x4 matrix, or a Vec4, in one AVX register.
+typedef Real Quad __attribute__((vector_size(32)));
+
+// r[0..3] = lo, hi: two stores of 16 bytes, or (Wide, only in code built for AVX) one of 32 (see
+// wideStores in Kernels.cpp).
+template <bool Wide>
+inline __attribute__((always_inline)) void store4(Real* r, Pair lo, Pair hi)
+{
+    if constexpr (Wide) {
+        Quad q = {lo[0], lo[1], hi[0], hi[1]};
+        std::memcpy(r, &q, sizeof q);
+    } else {
+        store(r, lo);
+        store(r + 2, hi);
+    }
+}
+
+// The four rows of a 4x4 matrix r from f(i, lo, hi), which gives row i as two pairs.
+template <bool Wide, class F>
+inline __attribute__((always_inline)) void mat4Rows(Real* r, F f)
+{
+    for (int i = 0; i < 4; i++) {
+        Pair lo, hi;
+        f(i, lo, hi);
+        store4<Wide>(r + 4 * i, lo, hi);
+    }
+}
+
+// Whether the processor has AVX, as found when the library's static objects are initialised
+// (false until then: a program that computes in its own static initialisation gets the 16-byte
+// stores, with the same results).
+extern const bool wideStores;
+
 inline Pair splat(Real x)
 {
     return Pair{x, x};
@@ -50,65 +84,6 @@ inline Pair highs(Pair a, Pair b)
 
 // --- 4x4 -----------------------------------------------------------------------------------
 // A 4x4 matrix is 16 contiguous Reals, row by row.
-
-// r = a b: r[i][j] = ((a[i][0] b[0][j] + a[i][1] b[1][j]) + a[i][2] b[2][j]) + a[i][3] b[3][j].
-// r may not share storage with a or b.
-inline void mat4Product(const Real* a, const Real* b, Real* r)
-{
-    Pair b0l = load(b), b0h = load(b + 2), b1l = load(b + 4), b1h = load(b + 6);
-    Pair b2l = load(b + 8), b2h = load(b + 10), b3l = load(b + 12), b3h = load(b + 14);
-    for (int i = 0; i < 4; i++) {
-        // Row i of a, two elements to a load, each spread over both lanes.
-        Pair al = load(a + 4 * i), ah = load(a + 4 * i + 2);
-        Pair x = lows(al, al);
-        Pair lo = x * b0l, hi = x * b0h;
-        x = highs(al, al);
-        lo = lo + x * b1l;
-        hi = hi + x * b1h;
-        x = lows(ah, ah);
-        lo = lo + x * b2l;
-        hi = hi + x * b2h;
-        x = highs(ah, ah);
-        lo = lo + x * b3l;
-        hi = hi + x * b3h;
-        store(r + 4 * i, lo);
-        store(r + 4 * i + 2, hi);
-    }
-}
-
-// r = m v, v a column: r[i] = ((m[i][0] v[0] + m[i][1] v[1]) + m[i][2] v[2]) + m[i][3] v[3].
-inline void mat4TimesColumn(const Real* m, const Real* v, Real* r)
-{
-    Pair vl = load(v), vh = load(v + 2);
-    for (int i = 0; i < 4; i += 2) {
-        // The products of rows i and i + 1, then the terms of both rows side by side.
-        Pair pl = load(m + 4 * i) * vl, ph = load(m + 4 * i + 2) * vh;
-        Pair ql = load(m + 4 * i + 4) * vl, qh = load(m + 4 * i + 6) * vh;
-        Pair sum = lows(pl, ql) + highs(pl, ql);
-        sum = sum + lows(ph, qh);
-        sum = sum + highs(ph, qh);
-        store(r + i, sum);
-    }
-}
-
-// r = v m, v a row: r[j] = ((v[0] m[0][j] + v[1] m[1][j]) + v[2] m[2][j]) + v[3] m[3][j].
-inline void rowTimesMat4(const Real* v, const Real* m, Real* r)
-{
-    Pair vl = load(v), vh = load(v + 2);
-    Pair x = lows(vl, vl);
-    Pair lo = x * load(m), hi = x * load(m + 2);
-    x = highs(vl, vl);
-    lo = lo + x * load(m + 4);
-    hi = hi + x * load(m + 6);
-    x = lows(vh, vh);
-    lo = lo + x * load(m + 8);
-    hi = hi + x * load(m + 10);
-    x = highs(vh, vh);
-    lo = lo + x * load(m + 12);
-    hi = hi + x * load(m + 14);
-    store(r, lo);
-    store(r + 2, hi);
-}
 
 // The cofactors of a 4x4 matrix, one column at a time, as two pairs: lanes (row 0, row 1) and
 // (row 2, row 3). Row k of the cofactors is (-1)^k cross() of the three other rows, and cross(a,
@@ -184,17 +159,16 @@ inline void mat4Cofactors(const Real* m, Cofactors& c)
     crossPairs(a, b, d, c.lower);
 }
 
-// The cofactors (not transposed) into r.
-inline void mat4Adj(const Real* m, Real* r)
+// The cofactors (not transposed) into r, a row at a time.
+template <bool Wide>
+inline __attribute__((always_inline)) void mat4Adj(const Real* m, Real* r)
 {
     Cofactors c;
     mat4Cofactors(m, c);
-    for (int j = 0; j < 4; j++) {
-        r[j] = c.upper[j][0];
-        r[4 + j] = c.upper[j][1];
-        r[8 + j] = c.lower[j][0];
-        r[12 + j] = c.lower[j][1];
-    }
+    store4<Wide>(r, lows(c.upper[0], c.upper[1]), lows(c.upper[2], c.upper[3]));
+    store4<Wide>(r + 4, highs(c.upper[0], c.upper[1]), highs(c.upper[2], c.upper[3]));
+    store4<Wide>(r + 8, lows(c.lower[0], c.lower[1]), lows(c.lower[2], c.lower[3]));
+    store4<Wide>(r + 12, highs(c.lower[0], c.lower[1]), highs(c.lower[2], c.lower[3]));
 }
 
 // The determinant along row 0: ((m00 c0 + m01 c1) + m02 c2) + m03 c3, c = cross(r1, r2, r3),
@@ -226,7 +200,8 @@ inline Real mat4Det(const Real* m)
 
 // r = trans(adj(m)) / d, d = ((m00 A00 + m01 A01) + m02 A02) + m03 A03 with A = adj(m): 16
 // divisions by d.
-inline void mat4Inverse(const Real* m, Real* r)
+template <bool Wide>
+inline __attribute__((always_inline)) void mat4Inverse(const Real* m, Real* r)
 {
     Cofactors c;
     mat4Cofactors(m, c);
@@ -235,10 +210,21 @@ inline void mat4Inverse(const Real* m, Real* r)
     d = d + m[2] * c.upper[2][0];
     d = d + m[3] * c.upper[3][0];
     Pair dd = splat(d);
-    for (int i = 0; i < 4; i++) {
-        store(r + 4 * i, c.upper[i] / dd);
-        store(r + 4 * i + 2, c.lower[i] / dd);
-    }
+    for (int i = 0; i < 4; i++)
+        store4<Wide>(r + 4 * i, c.upper[i] / dd, c.lower[i] / dd);
+}
+
+// r = cross(a, b, c): lane 0 of the cofactors' pairwise cross.
+template <bool Wide>
+inline __attribute__((always_inline)) void vec4Cross(const Real* a, const Real* b, const Real* c,
+                                                     Real* r)
+{
+    Pair pa[4], pb[4], pc[4], out[4];
+    splatRow(a, pa);
+    splatRow(b, pb);
+    splatRow(c, pc);
+    crossPairs(pa, pb, pc, out);
+    store4<Wide>(r, lows(out[0], out[1]), lows(out[2], out[3]));
 }
 
 // --- Variable sizes ------------------------------------------------------------------------

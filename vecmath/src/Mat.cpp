@@ -2,12 +2,15 @@
 // at run time, owner or view).
 //
 //   walks           eachRow, byRows, eachElement, rowsEqual, ...: the loops that the element-wise
-//                   operators of all four are made of; the rotation of a quaternion for Mat3 and Mat4
-//   Mat4            constructor, homogeneous builders; products, cofactors, determinant and
-//                   inverse through the kernels (Kernels.h)
+//                   operators of all four are made of; writeRows, which writes Mat4's rows as a
+//                   caller built for AVX reads them; the rotation of a quaternion for Mat3 and Mat4
+//   Mat4            constructor, homogeneous builders; cofactors, determinant and inverse
+//                   through the kernels (Kernels.h). The products are written in Mat4.h: inline,
+//                   or compiled in Vec4.cpp for the programs that call them (see Basics.h)
 //   Mat2, Mat3      constructor, builders, closed-form cofactors, determinant and inverse
 //   element-wise    +=, -=, *= s, /= s, +, -, unary -, * s, / s, ==, != and the fills of Mat2,
-//                   Mat3 and Mat4, side by side, one line each; oprod and trans
+//                   Mat3 and Mat4, side by side, one line each (Mat4's two elements at a time,
+//                   through writeRows); oprod and trans
 //   Mat             storage and views; arithmetic (element-wise, one line each, and the products
 //                   through the kernels); general inverse; text form
 //
@@ -105,6 +108,43 @@ M transposed(const M& m)
     return eachElement(result, [&](Real& x, Int i, Int j) { x = m[j][i]; });
 }
 
+// --- Mat4's rows, written as an AVX caller reads them --------------------------------------
+// Mat4's element-wise operators, oprod, trans and its constructor give each row as two pairs, and
+// writeRows stores them: with one 32-byte store a row where the processor has AVX (see
+// wideStores in Kernels.cpp), so that a program built for AVX does not wait for the row.
+
+template <class F>
+__attribute__((target("avx"))) void writeRowsWide(Real* r, F f)
+{
+    vlkernel::mat4Rows<true>(r, f);
+}
+
+// r's rows from f(i, lo, hi); f reads row i of anything before row i of r is written.
+template <class F>
+void writeRows(Real* r, F f)
+{
+    if (vlkernel::wideStores)
+        writeRowsWide(r, f);
+    else
+        vlkernel::mat4Rows<false>(r, f);
+}
+
+using vlkernel::Pair;
+
+// Row i of m: elements 0 and 1, and 2 and 3.
+inline vlkernel::Pair low(const Mat4& m, Int i) { return vlkernel::load(&m[i][0]); }
+inline vlkernel::Pair high(const Mat4& m, Int i) { return vlkernel::load(&m[i][2]); }
+
+// Mat4 from each pair of a and of b: r[i][j] = op(a[i][j], b[i][j]).
+template <class Op>
+void mat4Each(Mat4& r, const Mat4& a, const Mat4& b, Op op)
+{
+    writeRows(&r[0][0], [&](Int i, vlkernel::Pair& lo, vlkernel::Pair& hi) {
+        lo = op(low(a, i), low(b, i));
+        hi = op(high(a, i), high(b, i));
+    });
+}
+
 // --- rotations ----------------------------------------------------------------------------
 
 // The turn by theta radians about axis as a quaternion (x, y, z, w); the axis is not normalised.
@@ -146,16 +186,32 @@ Mat4::Mat4(Real a, Real b, Real c, Real d,
            Real i, Real j, Real k, Real l,
            Real m, Real n, Real o, Real p)
 {
-    row[0] = Vec4(a, b, c, d);
-    row[1] = Vec4(e, f, g, h);
-    row[2] = Vec4(i, j, k, l);
-    row[3] = Vec4(m, n, o, p);
+    const Pair x[8] = {{a, b}, {c, d}, {e, f}, {g, h}, {i, j}, {k, l}, {m, n}, {o, p}};
+    writeRows(&row[0][0], [&](Int r, Pair& lo, Pair& hi) {
+        lo = x[2 * r];
+        hi = x[2 * r + 1];
+    });
+}
+
+// The identity with the upper-left 3x3 block of b.
+static void setBlock(Mat4& m, const Mat3& b)
+{
+    writeRows(&m[0][0], [&](Int i, Pair& lo, Pair& hi) {
+        if (i < 3) {
+            lo = Pair{b[i][0], b[i][1]};
+            hi = Pair{b[i][2], 0.0};
+        } else {
+            lo = Pair{0.0, 0.0};
+            hi = Pair{0.0, 1.0};
+        }
+    });
 }
 
 Mat4& Mat4::MakeHRot(const Vec4& q)
 {
-    MakeDiag(1.0);
-    return setRotation(*this, q);
+    Mat3 block;
+    setBlock(*this, setRotation(block, q));
+    return *this;
 }
 
 Mat4& Mat4::MakeHRot(const Vec3& axis, Real theta)
@@ -165,80 +221,61 @@ Mat4& Mat4::MakeHRot(const Vec3& axis, Real theta)
 
 Mat4& Mat4::MakeHScale(const Vec3& s)
 {
-    MakeDiag(1.0);
-    row[0][0] = s[0];
-    row[1][1] = s[1];
-    row[2][2] = s[2];
+    setBlock(*this, Mat3(s[0], 0.0, 0.0, 0.0, s[1], 0.0, 0.0, 0.0, s[2]));
     return *this;
 }
 
 Mat4& Mat4::MakeHTrans(const Vec3& t)
 {
-    MakeDiag(1.0);
-    row[0][3] = t[0];
-    row[1][3] = t[1];
-    row[2][3] = t[2];
+    writeRows(&row[0][0], [&](Int i, Pair& lo, Pair& hi) {
+        lo = Pair{i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0};
+        hi = Pair{i == 2 ? 1.0 : 0.0, i < 3 ? t[i] : 1.0};
+    });
     return *this;
 }
 
 Mat4& Mat4::Transpose()
 {
-    for (Int i = 0; i < 4; i++)
-        for (Int j = i + 1; j < 4; j++) {
-            Real upper = row[i][j];
-            row[i][j] = row[j][i];
-            row[j][i] = upper;
-        }
+    const Mat4 old = *this;
+    writeRows(&row[0][0], [&](Int i, Pair& lo, Pair& hi) {
+        lo = Pair{old[0][i], old[1][i]};
+        hi = Pair{old[2][i], old[3][i]};
+    });
     return *this;
 }
 
 Mat4& Mat4::AddShift(const Vec3& t)
 {
-    row[0][3] += t[0];
-    row[1][3] += t[1];
-    row[2][3] += t[2];
+    writeRows(&row[0][0], [&](Int i, Pair& lo, Pair& hi) {
+        lo = low(*this, i);
+        hi = Pair{row[i][2], i < 3 ? row[i][3] + t[i] : row[i][3]};
+    });
     return *this;
 }
 
-Mat4& Mat4::operator*=(const Mat4& m)
+namespace {
+
+// The kernels as built for AVX, writing 32 bytes at a time (see wideStores in Kernels.cpp).
+__attribute__((target("avx"))) void mat4AdjWide(const Real* m, Real* r)
 {
-    // The product goes to a temporary first, so m *= m squares m.
-    *this = *this * m;
-    return *this;
+    vlkernel::mat4Adj<true>(m, r);
 }
 
-Mat4 Mat4::operator*(const Mat4& m) const
+__attribute__((target("avx"))) void mat4InverseWide(const Real* m, Real* r)
 {
-    Mat4 result;
-    vlkernel::mat4Product(&row[0][0], &m.row[0][0], &result.row[0][0]);
-    return result;
+    vlkernel::mat4Inverse<true>(m, r);
 }
 
-Vec4 operator*(const Mat4& m, const Vec4& v)
-{
-    Vec4 result;
-    vlkernel::mat4TimesColumn(&m[0][0], &v[0], &result[0]);
-    return result;
-}
-
-Vec4 operator*(const Vec4& v, const Mat4& m)
-{
-    Vec4 result;
-    vlkernel::rowTimesMat4(&v[0], &m[0][0], &result[0]);
-    return result;
-}
-
-Vec4& operator*=(Vec4& v, const Mat4& m)
-{
-    v = v * m;
-    return v;
-}
+} // namespace
 
 Mat4 adj(const Mat4& m)
 {
     // Row k is (-1)^k cross() of the three other rows, in order.
     Mat4 result;
-    vlkernel::mat4Adj(&m[0][0], &result[0][0]);
+    if (vlkernel::wideStores)
+        mat4AdjWide(&m[0][0], &result[0][0]);
+    else
+        vlkernel::mat4Adj<false>(&m[0][0], &result[0][0]);
     return result;
 }
 
@@ -257,7 +294,10 @@ Mat4 inv(const Mat4& m)
 {
     // trans(adj(m)), each element divided by d, the sum over j of m[0][j] adj(m)[0][j].
     Mat4 result;
-    vlkernel::mat4Inverse(&m[0][0], &result[0][0]);
+    if (vlkernel::wideStores)
+        mat4InverseWide(&m[0][0], &result[0][0]);
+    else
+        vlkernel::mat4Inverse<false>(&m[0][0], &result[0][0]);
     return result;
 }
 
@@ -413,32 +453,42 @@ Mat3 inv(const Mat3& m)
 // --- Mat2, Mat3, Mat4: element-wise operators, fills, oprod and trans ----------------------
 // Side by side: each line says what one row or one element undergoes; the walks do the rest.
 
+// Mat4's rows go through writeRows (above), two elements at a time: the same operation on each
+// element as its vector's.
+namespace {
+auto sum = [](Pair x, Pair y) { return x + y; };
+auto difference = [](Pair x, Pair y) { return x - y; };
+auto product = [](Real s) { return [s](Pair x, Pair) { return x * vlkernel::splat(s); }; };
+auto quotient = [](Real s) { return [s](Pair x, Pair) { return x / vlkernel::splat(s); }; };
+auto negation = [](Pair x, Pair) { return -x; };
+} // namespace
+
 Mat3& Mat3::operator+=(const Mat3& m) { return eachRow(*this, [&](Vec3& r, Int i) { r += m[i]; }); }
-Mat4& Mat4::operator+=(const Mat4& m) { return eachRow(*this, [&](Vec4& r, Int i) { r += m[i]; }); }
+Mat4& Mat4::operator+=(const Mat4& m) { mat4Each(*this, *this, m, sum); return *this; }
 
 Mat3& Mat3::operator-=(const Mat3& m) { return eachRow(*this, [&](Vec3& r, Int i) { r -= m[i]; }); }
-Mat4& Mat4::operator-=(const Mat4& m) { return eachRow(*this, [&](Vec4& r, Int i) { r -= m[i]; }); }
+Mat4& Mat4::operator-=(const Mat4& m) { mat4Each(*this, *this, m, difference); return *this; }
 
 Mat3& Mat3::operator*=(Real s) { return eachRow(*this, [s](Vec3& r, Int) { r *= s; }); }
-Mat4& Mat4::operator*=(Real s) { return eachRow(*this, [s](Vec4& r, Int) { r *= s; }); }
+Mat4& Mat4::operator*=(Real s) { mat4Each(*this, *this, *this, product(s)); return *this; }
 
 Mat3& Mat3::operator/=(Real s) { return eachRow(*this, [s](Vec3& r, Int) { r /= s; }); }
-Mat4& Mat4::operator/=(Real s) { return eachRow(*this, [s](Vec4& r, Int) { r /= s; }); }
+Mat4& Mat4::operator/=(Real s) { mat4Each(*this, *this, *this, quotient(s)); return *this; }
 
 Mat3 Mat3::operator+(const Mat3& m) const { return Mat3(*this) += m; }
-Mat4 Mat4::operator+(const Mat4& m) const { return Mat4(*this) += m; }
+Mat4 Mat4::operator+(const Mat4& m) const { Mat4 r; mat4Each(r, *this, m, sum); return r; }
 
 Mat3 Mat3::operator-(const Mat3& m) const { return Mat3(*this) -= m; }
-Mat4 Mat4::operator-(const Mat4& m) const { return Mat4(*this) -= m; }
+Mat4 Mat4::operator-(const Mat4& m) const { Mat4 r; mat4Each(r, *this, m, difference); return r; }
 
 Mat3 Mat3::operator*(Real s) const { return Mat3(*this) *= s; }
-Mat4 Mat4::operator*(Real s) const { return Mat4(*this) *= s; }
+Mat4 Mat4::operator*(Real s) const { Mat4 r; mat4Each(r, *this, *this, product(s)); return r; }
 
 Mat3 Mat3::operator/(Real s) const { return Mat3(*this) /= s; }
-Mat4 Mat4::operator/(Real s) const { return Mat4(*this) /= s; }
+Mat4 Mat4::operator/(Real s) const { Mat4 r; mat4Each(r, *this, *this, quotient(s)); return r; }
 
 Mat3 Mat3::operator-() const { return negated(*this); }
-Mat4 Mat4::operator-() const { return negated(*this); }
+Mat4 Mat4::operator-() const { Mat4 r; mat4Each(r, *this, *this, negation); return r; }
 
 Bool Mat2::operator==(const Mat2& m) const { return rowsEqual(*this, m); }
 Bool Mat3::operator==(const Mat3& m) const { return rowsEqual(*this, m); }
@@ -452,17 +502,39 @@ Void Mat3::MakeZero() { MakeBlock(0.0); }
 Void Mat4::MakeZero() { MakeBlock(0.0); }
 
 Void Mat3::MakeDiag(Real k) { eachElement(*this, [k](Real& x, Int i, Int j) { x = (i == j) ? k : 0.0; }); }
-Void Mat4::MakeDiag(Real k) { eachElement(*this, [k](Real& x, Int i, Int j) { x = (i == j) ? k : 0.0; }); }
+Void Mat4::MakeDiag(Real k)
+{
+    writeRows(&row[0][0], [k](Int i, Pair& lo, Pair& hi) {
+        lo = Pair{i == 0 ? k : 0.0, i == 1 ? k : 0.0};
+        hi = Pair{i == 2 ? k : 0.0, i == 3 ? k : 0.0};
+    });
+}
 
 Void Mat3::MakeBlock(Real k) { eachElement(*this, [k](Real& x, Int, Int) { x = k; }); }
-Void Mat4::MakeBlock(Real k) { eachElement(*this, [k](Real& x, Int, Int) { x = k; }); }
+Void Mat4::MakeBlock(Real k) { writeRows(&row[0][0], [k](Int, Pair& lo, Pair& hi) { lo = hi = Pair{k, k}; }); }
 
 Mat2 oprod(const Vec2& a, const Vec2& b) { return outer<Mat2>(a, b); }
 Mat3 oprod(const Vec3& a, const Vec3& b) { return outer<Mat3>(a, b); }
-Mat4 oprod(const Vec4& a, const Vec4& b) { return outer<Mat4>(a, b); }
+Mat4 oprod(const Vec4& a, const Vec4& b)
+{
+    Mat4 r;
+    writeRows(&r[0][0], [&](Int i, Pair& lo, Pair& hi) {
+        lo = vlkernel::splat(a[i]) * vlkernel::load(&b[0]);
+        hi = vlkernel::splat(a[i]) * vlkernel::load(&b[2]);
+    });
+    return r;
+}
 
 Mat3 trans(const Mat3& m) { return transposed(m); }
-Mat4 trans(const Mat4& m) { return transposed(m); }
+Mat4 trans(const Mat4& m)
+{
+    Mat4 r;
+    writeRows(&r[0][0], [&](Int i, Pair& lo, Pair& hi) {
+        lo = Pair{m[0][i], m[1][i]};
+        hi = Pair{m[2][i], m[3][i]};
+    });
+    return r;
+}
 
 // --- Mat: storage and views ---------------------------------------------------------------
 

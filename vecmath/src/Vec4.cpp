@@ -1,14 +1,16 @@
 // The fixed-size vectors' arithmetic, and the text form of all the fixed-size types.
 //
-//   Vec2, Vec3     * s, element-wise operators, ==, !=; dot, len, norm
-//   Vec4           element-wise operators, MakeUnit (reports an index outside 0..3), ==, !=;
-//                  cross of three, proj
+//   Vec2, Vec3     * s, element-wise operators, ==, !=; dot, len, norm: inline in the headers,
+//                  compiled here as well for the programs that call them (see Basics.h)
+//   Vec4           element-wise operators (as those of Vec2 and Vec3); MakeUnit (reports an
+//                  index outside 0..3), ==, !=; cross of three, proj
+//   Mat4           the products (as the vectors' element-wise operators)
 //   text form      writeVector, writeMatrix: << of Vec2, Vec3, Vec4, Mat2, Mat3, Mat4
 //                  readFixed: >> of the same six, all or nothing, with the warnings of a vector
 //                  (VectorMessages) or of a matrix (MatrixMessages)
 //
-// The arithmetic is here rather than inline in the headers so that it is always compiled with the
-// library's flags (see Basics.h). Vec and Mat have their own text form in Vec.cpp and Mat.cpp.
+// Vec and Mat have their own text form in Vec.cpp and Mat.cpp.
+#define VECMATH_OUT_OF_LINE
 #include "vecmath/Vec4.h"
 #include "vecmath/Vec2.h"
 #include "vecmath/Vec3.h"
@@ -20,76 +22,10 @@
 
 #include <iostream>
 
-// --- Vec2, Vec3 ---------------------------------------------------------------------------
-
-Vec2 Vec2::operator*(Real s) const { return Vec2(elt[0] * s, elt[1] * s); }
-
-Bool Vec2::operator==(const Vec2& a) const { return elt[0] == a.elt[0] && elt[1] == a.elt[1]; }
-Bool Vec2::operator!=(const Vec2& a) const { return !(*this == a); }
-
-Real dot(const Vec2& a, const Vec2& b) { return a[0] * b[0] + a[1] * b[1]; }
-Real len(const Vec2& v) { return std::sqrt(dot(v, v)); }
-
-Vec3& Vec3::operator+=(const Vec3& a)
-{
-    elt[0] += a.elt[0]; elt[1] += a.elt[1]; elt[2] += a.elt[2];
-    return *this;
-}
-Vec3& Vec3::operator-=(const Vec3& a)
-{
-    elt[0] -= a.elt[0]; elt[1] -= a.elt[1]; elt[2] -= a.elt[2];
-    return *this;
-}
-Vec3& Vec3::operator*=(Real s) { elt[0] *= s; elt[1] *= s; elt[2] *= s; return *this; }
-Vec3& Vec3::operator/=(Real s) { elt[0] /= s; elt[1] /= s; elt[2] /= s; return *this; }
-
-Vec3 Vec3::operator+(const Vec3& a) const { return Vec3(elt[0] + a.elt[0], elt[1] + a.elt[1], elt[2] + a.elt[2]); }
-Vec3 Vec3::operator-(const Vec3& a) const { return Vec3(elt[0] - a.elt[0], elt[1] - a.elt[1], elt[2] - a.elt[2]); }
-Vec3 Vec3::operator-() const { return Vec3(-elt[0], -elt[1], -elt[2]); }
-Vec3 Vec3::operator*(Real s) const { return Vec3(elt[0] * s, elt[1] * s, elt[2] * s); }
-Vec3 Vec3::operator/(Real s) const { return Vec3(elt[0] / s, elt[1] / s, elt[2] / s); }
-
-Bool Vec3::operator==(const Vec3& a) const
-{
-    return elt[0] == a.elt[0] && elt[1] == a.elt[1] && elt[2] == a.elt[2];
-}
-Bool Vec3::operator!=(const Vec3& a) const { return !(*this == a); }
-
-Real dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Real len(const Vec3& v) { return std::sqrt(dot(v, v)); }
-
-Vec3 norm(const Vec3& v)
-{
-    Real l = len(v);
-    return Vec3(v[0] / l, v[1] / l, v[2] / l);
-}
-
 // --- Vec4 ---------------------------------------------------------------------------------
-
-Vec4& Vec4::operator+=(const Vec4& a)
-{
-    elt[0] += a.elt[0]; elt[1] += a.elt[1]; elt[2] += a.elt[2]; elt[3] += a.elt[3];
-    return *this;
-}
-Vec4& Vec4::operator-=(const Vec4& a)
-{
-    elt[0] -= a.elt[0]; elt[1] -= a.elt[1]; elt[2] -= a.elt[2]; elt[3] -= a.elt[3];
-    return *this;
-}
-Vec4& Vec4::operator*=(Real s) { elt[0] *= s; elt[1] *= s; elt[2] *= s; elt[3] *= s; return *this; }
-Vec4& Vec4::operator/=(Real s) { elt[0] /= s; elt[1] /= s; elt[2] /= s; elt[3] /= s; return *this; }
-
-Vec4 Vec4::operator+(const Vec4& a) const
-{
-    return Vec4(elt[0] + a.elt[0], elt[1] + a.elt[1], elt[2] + a.elt[2], elt[3] + a.elt[3]);
-}
-Vec4 Vec4::operator-(const Vec4& a) const
-{
-    return Vec4(elt[0] - a.elt[0], elt[1] - a.elt[1], elt[2] - a.elt[2], elt[3] - a.elt[3]);
-}
-Vec4 Vec4::operator-() const { return Vec4(-elt[0], -elt[1], -elt[2], -elt[3]); }
-Vec4 Vec4::operator*(Real s) const { return Vec4(elt[0] * s, elt[1] * s, elt[2] * s, elt[3] * s); }
-Vec4 Vec4::operator/(Real s) const { return Vec4(elt[0] / s, elt[1] / s, elt[2] / s, elt[3] / s); }
+// The small operations of Vec2, Vec3 and Vec4, and the products of Mat4, are written in their
+// headers and compiled here as well (VECMATH_OUT_OF_LINE, above the includes), for the programs
+// whose headers only declare them (see Basics.h). The rest of Vec4 is here only.
 
 Vec4& Vec4::MakeUnit(Int i, Real k)
 {
@@ -112,21 +48,35 @@ Bool Vec4::operator!=(const Vec4& a) const
     return !(*this == a);
 }
 
+namespace {
+
+// As built for AVX, writing 32 bytes at once (see wideStores in Kernels.cpp).
+__attribute__((target("avx"))) void crossWide(const Real* a, const Real* b, const Real* c, Real* r)
+{
+    vlkernel::vec4Cross<true>(a, b, c, r);
+}
+
+} // namespace
+
 Vec4 cross(const Vec4& a, const Vec4& b, const Vec4& c)
 {
     // The 2x2 minors of the rows b and c, then each element expands along a (lane 0 of the
     // cofactors' pairwise cross).
-    vlkernel::Pair pa[4], pb[4], pc[4], out[4];
-    vlkernel::splatRow(&a[0], pa);
-    vlkernel::splatRow(&b[0], pb);
-    vlkernel::splatRow(&c[0], pc);
-    vlkernel::crossPairs(pa, pb, pc, out);
-    return Vec4(out[0][0], out[1][0], out[2][0], out[3][0]);
+    Vec4 result;
+    if (vlkernel::wideStores)
+        crossWide(&a[0], &b[0], &c[0], &result[0]);
+    else
+        vlkernel::vec4Cross<false>(&a[0], &b[0], &c[0], &result[0]);
+    return result;
 }
 
 Vec3 proj(const Vec4& v)
 {
-    return Vec3(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
+    // Elements 0 and 1 with one 16-byte store, which a caller's 16-byte load takes straight from it.
+    Vec3 result;
+    vlkernel::store(&result[0], vlkernel::Pair{v[0], v[1]} / vlkernel::splat(v[3]));
+    result[2] = v[2] / v[3];
+    return result;
 }
 
 // --- Text form of the fixed-size vectors and matrices ------------------------------------
