@@ -9,6 +9,8 @@
 #                 private desktop run makes) and with one. The copy's install-deps and a cmake
 #                 first on PATH only say they ran; the build folder run uses holds links to BUILD's
 #                 tessom and tonefeed.
+#   headless      scripts/run tessom from such a copy, in a tree with the sounds, without a display:
+#                 it finds the window, steers, saves the screenshot and ends with 0.
 #   readme        the README's example under "Running a program by hand", run from REPOSITORY with
 #                 BUILD for its build/mine (its build line left out: BUILD is built).
 set -euo pipefail
@@ -20,8 +22,10 @@ work=$(mktemp -d "$scratch/run-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL ($case_name): $*" >&2; exit 1; }
 
-case $case_name in
-failed-start)
+# A tree of its own with a copy of scripts/ that neither installs nor builds: its install-deps
+# and a cmake first on PATH only say they ran, and the build folder run uses holds links to
+# BUILD's tessom and tonefeed.
+make_tree() {
   tree=$work/tree
   mkdir -p "$tree/build/release/bin" "$tree/build/release/libexec" "$work/bin"
   cp -R "$repo/scripts" "$tree/"
@@ -31,6 +35,11 @@ failed-start)
   ln -s "$build/bin/tessom" "$tree/build/release/bin/tessom"
   ln -s "$build/libexec/tonefeed" "$tree/build/release/libexec/tonefeed"
   export PATH=$work/bin:$PATH
+}
+
+case $case_name in
+failed-start)
+  make_tree
 
   # Without a display. run waits up to 15 s for a window; a program that has ended is noticed at
   # once, well within the 12 s given here.
@@ -52,6 +61,19 @@ failed-start)
   ((status == 255)) || fail "scripts/run on a desktop ended with status $status, not tessom's 255"
   grep -q '^run: tessom runs until you close its window' "$work/err.txt" || fail "scripts/run did not run tessom"
   [[ $(cat "$work/out.txt") == 'FMOD error! (22) File not found. ' ]] || fail "tessom's output is not its audio failure line"
+  ;;
+headless)
+  make_tree
+  ln -s "$repo/gameSounds" "$tree/gameSounds"
+  status=0
+  timeout 60 env -u DISPLAY "$tree/scripts/run" tessom >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  cat "$work/err.txt"
+  ((status == 0)) || fail "scripts/run ended with status $status"
+  grep -q '^run: tessom opened its window' "$work/err.txt" || fail "scripts/run did not find tessom's window"
+  grep -q '^run: screenshot of tessom saved to ' "$work/out.txt" || fail "scripts/run does not say where the picture is"
+  [[ $(head -c 8 "$tree/out/tessom.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+    fail "no PNG picture in out/tessom.png"
+  grep -q 'NEW FRAME' "$tree/out/tessom.log" || fail "tessom's output is not in out/tessom.log"
   ;;
 readme)
   # shellcheck disable=SC2016 # the backquotes are Markdown's
